@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTableView>
+
+#include <string>
+#include <vector>
+
+#include "intakefixture.h"
+
+#include "calls/calljournaldlg.h"
+#include "calls/calllistmodel.h"
+#include "calls/callpane.h"
+#include "calls/desktopnotifier.h"
+#include "calls/operatorsafety.h"
+#include "console/appfolders.h"
+#include "console/mainmenu.h"
+#include "storage/datafiles.h"
+#include "widgets/colorlabel.h"
+
+namespace talmor {
+namespace {
+
+using intake::Caller;
+using storage::JournalEntry;
+using storage::JournalStep;
+using testing::U;
+
+// Caller() calls at this moment.
+constexpr int64_t kCallTimeMs = 1'700'000'000'000;
+constexpr int kSos = 1;
+constexpr int kHelp = 0;
+
+struct Notice {
+    uint32_t callId;
+    QString summary;
+    QString body;
+    bool urgent;
+};
+
+class RecordedNotices : public DesktopNotifier {
+public:
+    void show(uint32_t callId, const QString& summary, const QString& body, bool urgent) override {
+        shown.push_back({callId, summary, body, urgent});
+    }
+    void withdraw(uint32_t callId) override { withdrawn.push_back(callId); }
+    std::vector<Notice> shown;
+    std::vector<uint32_t> withdrawn;
+};
+
+// The intake on a clock the test moves: `at(ms)` is that long after the calls' call time.
+class SafetyTest : public intake::IntakeTest {
+protected:
+    void SetUp() override {
+        IntakeTest::SetUp();
+        safety = &intake->safety();
+        safety->setClock([this] { return now; });
+        auto recorder = std::make_unique<RecordedNotices>();
+        notices = recorder.get();
+        safety->setNotifier(std::move(recorder));
+        ready();
+        // In the tray, the console is not the active window: the desktop is told of calls.
+        h.window().hide();
+    }
+    void at(int64_t offsetMs) {
+        now = kCallTimeMs + offsetMs;
+        safety->tick();
+    }
+    // Lets the once-per-turn update after a row change run.
+    static void settle() { QCoreApplication::processEvents(); }
+    void take(int code) {
+        CCallPane& pane = intake->pane(code);
+        pane.view()->selectRow(0);
+        pane.takeSelectedCall();
+        settle();
+    }
+    std::vector<JournalStep> stepsOf(uint32_t callId) {
+        storage::JournalFilter filter;
+        filter.callId = callId;
+        std::vector<JournalEntry> entries;
+        EXPECT_TRUE(safety->journal().journal().query(filter, entries));
+        std::vector<JournalStep> steps;
+        for (const JournalEntry& entry : entries) {
+            steps.push_back(entry.step);
+        }
+        return steps;
+    }
+
+    int64_t now = kCallTimeMs;
+    OperatorSafety* safety = nullptr;
+    RecordedNotices* notices = nullptr;
+};
+
+TEST_F(SafetyTest, AnSosCallRealertsEvery15SecondsUntilItIsTaken) {
+    newCall(Caller(5, kSos));
+    ASSERT_EQ(sounds, (std::vector<int>{2}));
+    EXPECT_TRUE(safety->trayBlinking());
+    at(14999);
+    EXPECT_EQ(sounds, (std::vector<int>{2}));
+    at(15000);
+    at(30000);
+    EXPECT_EQ(sounds, (std::vector<int>{2, 2, 2}));
+    // The console is not the active window: the desktop hears of the call at each repeat.
+    ASSERT_EQ(notices->shown.size(), 2u);
+    EXPECT_EQ(notices->shown[0].callId, 5u);
+    EXPECT_EQ(notices->shown[0].summary, U("求救呼叫 等待 15秒"));
+    EXPECT_EQ(notices->shown[1].summary, U("求救呼叫 等待 30秒"));
+    EXPECT_TRUE(notices->shown[0].body.startsWith(U("张大爷  ")));
+    EXPECT_TRUE(notices->shown[0].urgent);
+
+    take(kSos);
+    EXPECT_FALSE(safety->trayBlinking());
+    EXPECT_EQ(notices->withdrawn, (std::vector<uint32_t>{5}));
+    at(45000);
+    at(60000);
+    EXPECT_EQ(sounds.size(), 3u);
+    EXPECT_EQ(notices->shown.size(), 2u);
+}
+
+TEST_F(SafetyTest, ACallWithdrawnByAnotherConsoleStopsItsAlarm) {
+    newCall(Caller(6, kHelp));
+    at(59999);
+    EXPECT_EQ(sounds, (std::vector<int>{1}));
+    at(60000);
+    EXPECT_EQ(sounds, (std::vector<int>{1, 1}));
+    ASSERT_EQ(notices->shown.size(), 1u);
+    EXPECT_FALSE(notices->shown[0].urgent);
+    h.deliver(CMD_CALL_GONE, [](OutPacket& out) { out.writeInt(6); });
+    settle();
+    EXPECT_FALSE(safety->trayBlinking());
+    at(120000);
+    EXPECT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(stepsOf(6), (std::vector<JournalStep>{JournalStep::Arrived, JournalStep::SoundPlayed,
+                                                    JournalStep::Shown, JournalStep::SoundPlayed,
+                                                    JournalStep::Withdrawn}));
+}
+
+TEST_F(SafetyTest, RepeatsFollowTheReminderOptions) {
+    h.window().options().setBit(storage::kOptionSosReminder, false);
+    newCall(Caller(7, kSos));
+    at(15000);
+    EXPECT_TRUE(sounds.empty());
+    // The alarm still shows: the tray and the desktop.
+    EXPECT_TRUE(safety->trayBlinking());
+    EXPECT_EQ(notices->shown.size(), 1u);
+}
+
+TEST_F(SafetyTest, TheOldestWaitShowsInTheStatusLineAndEachRowShowsItsOwn) {
+    ColorLabel& label = safety->waitingLabel();
+    at(0);
+    EXPECT_FALSE(label.isVisibleTo(&h.window()));
+    callList(CMD_CATEGORY_CALLS, {Caller(1, 9)}, CallWireOrder::ListEntry); // waiting since 0
+    CallRecord later = Caller(2, kSos);
+    later.callTime += 50; // waiting since 50000
+    now = kCallTimeMs + 50000;
+    newCall(later);
+    const struct {
+        int64_t atMs;
+        const char* text;
+        QColor background;
+    } steps[] = {
+        {60000, "最久等待 1分00秒", QColor(213, 226, 241)},
+        {111000, "最久等待 1分51秒", QColor(255, 176, 0)}, // the SOS call waited 61 s
+        {231000, "最久等待 3分51秒", QColor(204, 0, 0)},   // and now 181 s
+    };
+    for (const auto& step : steps) {
+        at(step.atMs);
+        EXPECT_TRUE(label.isVisibleTo(&h.window())) << step.text;
+        EXPECT_EQ(label.text(), U(step.text));
+        EXPECT_EQ(label.backgroundColor(), step.background) << step.text;
+    }
+    CallListModel& sos = intake->pane(kSos).model();
+    ASSERT_GE(sos.waitingColumn(), 0);
+    EXPECT_EQ(sos.headerData(sos.waitingColumn(), Qt::Horizontal, Qt::DisplayRole).toString(),
+              U("等待时间"));
+    EXPECT_EQ(sos.data(sos.index(0, sos.waitingColumn()), Qt::DisplayRole).toString(),
+              U("3分01秒"));
+    // The label stays beside the provider count.
+    EXPECT_EQ(label.geometry().left(), h.window().providerLabel().geometry().right() + 11);
+}
+
+TEST_F(SafetyTest, EveryStepOfATakenReportedAndConfirmedCallIsJournalled) {
+    newCall(Caller(8, kSos));
+    take(kSos);
+    h.window().client().callReport(8, testing::Gbk("已上门"));
+    h.deliver(CMD_CALL_MEMO_SAVED, [](OutPacket& out) { out.writeInt(8); });
+    EXPECT_EQ(stepsOf(8),
+              (std::vector<JournalStep>{JournalStep::Arrived, JournalStep::SoundPlayed,
+                                        JournalStep::Shown, JournalStep::Taken,
+                                        JournalStep::ReportSaved, JournalStep::Confirmed}));
+    // A call gone from the server that this console never listed is no step of its own.
+    h.deliver(CMD_CALL_GONE, [](OutPacket& out) { out.writeInt(8); });
+    EXPECT_EQ(stepsOf(8).size(), 6u);
+}
+
+TEST_F(SafetyTest, AJournalThatCannotBeWrittenShowsInTheStatusLineAndIntakeGoesOn) {
+    safety->journal().close();
+    newCall(Caller(9, kSos));
+    EXPECT_EQ(rows(kSos), 1);
+    at(1000);
+    EXPECT_EQ(safety->waitingLabel().text(), U("最久等待 1秒  处理日志写入失败"));
+    EXPECT_EQ(safety->waitingLabel().backgroundColor(), QColor(204, 0, 0));
+}
+
+TEST_F(SafetyTest, TheJournalWindowFiltersAndExports) {
+    newCall(Caller(10, kSos));
+    newCall(Caller(11, kHelp));
+    h.window().mainMenu().action(OperatorSafety::kJournalCommand)->trigger();
+    CCallJournalDlg* window = safety->journalWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->model().rowCount(), 6); // arrived, sound, shown for each
+    window->callIdEdit()->setText("11");
+    window->search();
+    EXPECT_EQ(window->model().rowCount(), 3);
+    window->callIdEdit()->clear();
+    window->categoryBox()->setCurrentIndex(1 + kSos);
+    window->search();
+    ASSERT_EQ(window->model().rowCount(), 3);
+    EXPECT_EQ(window->model().data(window->model().index(0, 5), Qt::DisplayRole).toString(),
+              U("呼叫到达"));
+
+    const QString csv = QString::fromStdString(h.folder.path()) + "journal.csv";
+    ASSERT_TRUE(window->exportTo(csv));
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split("\r\n");
+    EXPECT_EQ(lines.size(), 5); // heading, three entries, the end
+    EXPECT_TRUE(lines[1].contains(U(",10,2010,张大爷,求救呼叫,呼叫到达,")));
+    EXPECT_FALSE(window->exportTo(QString::fromStdString(h.folder.path()) + "no/such/x.csv"));
+
+    // A second choice of the menu brings the same window forward.
+    h.window().mainMenu().action(OperatorSafety::kJournalCommand)->trigger();
+    EXPECT_EQ(safety->journalWindow(), window);
+    delete window;
+}
+
+TEST(SafetySwitches, TheIniTurnsEachFeatureOff) {
+    testing::ConsoleHarness h;
+    QFile ini(QString::fromStdString(applicationFolder()) + "talmormanager.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[safety]\nrealert=false\nwaitingtime=off\njournal=0\n");
+    ini.close();
+    InstallCallParts(h.window());
+    auto* intake = dynamic_cast<CallIntake*>(h.window().routes().calls);
+    std::vector<int> sounds;
+    intake->setSoundOutput(std::make_unique<intake::RecordedSounds>(sounds));
+    OperatorSafety& safety = intake->safety();
+    int64_t now = kCallTimeMs;
+    safety.setClock([&] { return now; });
+    h.login();
+    h.deliver(CMD_NEW_CALL,
+              [&](OutPacket& out) { Caller(3, kSos).write(out, CallWireOrder::NewCall); });
+    now += 60000;
+    safety.tick();
+    EXPECT_EQ(sounds, (std::vector<int>{2})) << "the one announcement, no repeat";
+    EXPECT_FALSE(safety.trayBlinking());
+    EXPECT_FALSE(safety.waitingLabel().isVisibleTo(&h.window()));
+    EXPECT_EQ(intake->pane(kSos).model().waitingColumn(), -1);
+    EXPECT_EQ(h.window().mainMenu().action(OperatorSafety::kJournalCommand), nullptr);
+    EXPECT_FALSE(
+        QFileInfo::exists(QString::fromStdString(userFolder()) + storage::kCallJournalFile));
+}
+
+} // namespace
+} // namespace talmor
