@@ -160,10 +160,9 @@ void FileTransfer::openStrip(uint32_t) {
 }
 
 void FileTransfer::onProgress(uint32_t total, uint32_t done) {
-    if (phase() == Phase::Accepted) {
-        // The direct session is under way: the relay is not asked for.
-        negotiation_.channelOpen(peer_, false);
-    }
+    // The direct session is under way: the relay is not asked for. Once the relay carries the
+    // file, the direct session's progress changes nothing.
+    negotiation_.channelOpen(peer_, false);
     if (phase() != Phase::Direct) {
         return;
     }
@@ -211,9 +210,7 @@ void FileTransfer::onRelayReady(uint32_t received) {
     if (role_ != Role::Sending) {
         return;
     }
-    if (phase() == Phase::Accepted) {
-        negotiation_.channelOpen(peer_, true);
-    }
+    negotiation_.channelOpen(peer_, true); // the relay carries the file unless the direct does
     // Anything but the count of what was sent is an old or a false answer.
     if (phase() != Phase::Relay || received != done_) {
         return;
@@ -261,9 +258,7 @@ void FileTransfer::onRelayData(const uint8_t* data, uint32_t length, uint32_t se
     if (role_ != Role::Receiving) {
         return;
     }
-    if (phase() == Phase::Accepted) {
-        negotiation_.channelOpen(peer_, true);
-    }
+    negotiation_.channelOpen(peer_, true); // the relay carries the file unless the direct does
     if (phase() != Phase::Relay) {
         return;
     }
