@@ -29,6 +29,9 @@ FileTransfer::FileTransfer(ConsoleHost& host, PeerSessionManager& peers, TimerHo
     : host_(host), peers_(peers), timers_(timers), view_(view), peer_(peer), role_(role),
       name_(std::move(name)), size_(size), path_(std::move(path)) {
     chunk_.reserve(kChunkSize); // an empty chunk still has somewhere to point
+    if (role_ == Role::Receiving) {
+        negotiation_.offered(peer_);
+    }
 }
 
 FileTransfer::~FileTransfer() {
@@ -37,6 +40,24 @@ FileTransfer::~FileTransfer() {
         // The console quits in the middle: no part of the file stays behind.
         Parts().discard(part_);
     }
+}
+
+FileTransfer::Phase FileTransfer::phase() const {
+    if (over_) {
+        return Phase::Over;
+    }
+    switch (negotiation_.state(peer_)) {
+    case media::Negotiation::State::Idle:
+    case media::Negotiation::State::Requested:
+    case media::Negotiation::State::Offered:
+        return Phase::Offered;
+    case media::Negotiation::State::AcceptedByUs:
+    case media::Negotiation::State::AcceptedByPeer:
+        return Phase::Accepted;
+    case media::Negotiation::State::Open:
+        return negotiation_.relayed(peer_) ? Phase::Relay : Phase::Direct;
+    }
+    return Phase::Offered;
 }
 
 QString FileTransfer::shownName() const {
@@ -51,11 +72,15 @@ void FileTransfer::closeFile() {
 }
 
 void FileTransfer::offer() {
+    negotiation_.request(peer_);
+}
+
+void FileTransfer::sendOffer(uint32_t) {
     host_.client().fileOffer(peer_, size_, name_);
 }
 
 void FileTransfer::accept(const std::string& savePath) {
-    if (role_ != Role::Receiving || phase_ != Phase::Offered) {
+    if (role_ != Role::Receiving || phase() != Phase::Offered) {
         return;
     }
     path_ = savePath;
@@ -66,13 +91,22 @@ void FileTransfer::accept(const std::string& savePath) {
         return;
     }
     created_ = true;
-    phase_ = Phase::Accepted;
-    view_.showLine(filetext::AcceptedByOperator(shownName()));
+    negotiation_.accept(peer_);
+}
+
+void FileTransfer::showAccepted(uint32_t, bool byUs) {
+    view_.showLine(byUs ? filetext::AcceptedByOperator(shownName())
+                        : filetext::AcceptedByPeer(shownName()));
     view_.forgetOfferLinks();
+}
+
+uint16_t FileTransfer::listenFor(uint32_t) {
     // Opening a listener closes every file session: while another transfer uses one, this
     // one gets no listener (port 0) and goes through the relay instead of ending the other.
-    const uint16_t port =
-        peers_.findSession(kFileKind, 0) != nullptr ? 0 : peers_.listenFor(kFileKind, peer_);
+    return peers_.findSession(kFileKind, 0) != nullptr ? 0 : peers_.listenFor(kFileKind, peer_);
+}
+
+void FileTransfer::sendAccept(uint32_t, uint16_t port) {
     host_.client().fileAccept(peer_, port);
 }
 
@@ -91,26 +125,45 @@ void FileTransfer::onCancelled() {
 }
 
 void FileTransfer::onAccepted(uint16_t port) {
-    if (role_ != Role::Sending || phase_ != Phase::Offered) {
-        return;
+    if (role_ == Role::Sending) {
+        negotiation_.accepted(peer_, port);
     }
-    phase_ = Phase::Accepted;
-    view_.showLine(filetext::AcceptedByPeer(shownName()));
-    view_.forgetOfferLinks();
-    unanswered_ = 0;
-    timers_.startTimer(kRelayAskTimer, kRelayAskMs);
+}
+
+void FileTransfer::startDirect(uint32_t, uint16_t port) {
     if (port != 0) {
         peers_.startFileTransfer(peer_, port, size_, path_);
     }
 }
 
-void FileTransfer::onProgress(uint32_t total, uint32_t done) {
-    if (phase_ == Phase::Accepted) {
-        // The direct session is under way: the relay is not asked for.
-        phase_ = Phase::Direct;
-        timers_.stopTimer(kRelayAskTimer);
+void FileTransfer::startFallbackTimer(uint32_t) {
+    unanswered_ = 0;
+    timers_.startTimer(kRelayAskTimer, kRelayAskMs);
+}
+
+void FileTransfer::stopFallbackTimer(uint32_t) {
+    timers_.stopTimer(kRelayAskTimer);
+}
+
+void FileTransfer::sendRelayAsk(uint32_t) {
+    if (peerStillThere()) {
+        host_.client().fileRelayAsk(peer_);
     }
-    if (phase_ != Phase::Direct) {
+}
+
+void FileTransfer::openStrip(uint32_t) {
+    if (negotiation_.relayed(peer_)) {
+        // The relay wins: the listener and any direct session with the peer, if one ever
+        // comes, must not write as well.
+        peers_.closeSessionsFor(kFileKind, peer_);
+    }
+}
+
+void FileTransfer::onProgress(uint32_t total, uint32_t done) {
+    // The direct session is under way: the relay is not asked for. Once the relay carries the
+    // file, the direct session's progress changes nothing.
+    negotiation_.channelOpen(peer_, false);
+    if (phase() != Phase::Direct) {
         return;
     }
     done_ = done;
@@ -119,7 +172,7 @@ void FileTransfer::onProgress(uint32_t total, uint32_t done) {
 
 void FileTransfer::onDone() {
     // An empty file completes without progress, while still accepted.
-    if (phase_ == Phase::Direct || phase_ == Phase::Accepted) {
+    if (phase() == Phase::Direct || phase() == Phase::Accepted) {
         complete();
     }
 }
@@ -127,12 +180,12 @@ void FileTransfer::onDone() {
 void FileTransfer::onFailed(int error) {
     if (error == ECONNRESET) {
         // The direct session was cut off: before it carried anything the relay may still come.
-        if (phase_ == Phase::Direct) {
+        if (phase() == Phase::Direct) {
             timers_.startTimer(kLostTimer, kLostMs);
         }
         return;
     }
-    if (phase_ != Phase::Direct && phase_ != Phase::Accepted) {
+    if (phase() != Phase::Direct && phase() != Phase::Accepted) {
         return;
     }
     end(role_ == Role::Sending ? filetext::CannotRead(shownName(), error)
@@ -147,7 +200,7 @@ void FileTransfer::onPeerOffline() {
 }
 
 std::string FileTransfer::directPath() {
-    if (role_ != Role::Receiving || phase_ != Phase::Accepted) {
+    if (role_ != Role::Receiving || phase() != Phase::Accepted) {
         return {};
     }
     return part_;
@@ -157,14 +210,9 @@ void FileTransfer::onRelayReady(uint32_t received) {
     if (role_ != Role::Sending) {
         return;
     }
-    if (phase_ == Phase::Accepted) {
-        // The relay wins: the direct session, if it ever comes, must not write as well.
-        phase_ = Phase::Relay;
-        timers_.stopTimer(kRelayAskTimer);
-        peers_.closeSessionsFor(kFileKind, peer_);
-    }
+    negotiation_.channelOpen(peer_, true); // the relay carries the file unless the direct does
     // Anything but the count of what was sent is an old or a false answer.
-    if (phase_ != Phase::Relay || received != done_) {
+    if (phase() != Phase::Relay || received != done_) {
         return;
     }
     timers_.stopTimer(kRepeatTimer);
@@ -210,12 +258,8 @@ void FileTransfer::onRelayData(const uint8_t* data, uint32_t length, uint32_t se
     if (role_ != Role::Receiving) {
         return;
     }
-    if (phase_ == Phase::Accepted) {
-        // The relay wins: the listener and any direct session with the peer are shut.
-        phase_ = Phase::Relay;
-        peers_.closeSessionsFor(kFileKind, peer_);
-    }
-    if (phase_ != Phase::Relay) {
+    negotiation_.channelOpen(peer_, true); // the relay carries the file unless the direct does
+    if (phase() != Phase::Relay) {
         return;
     }
     // Written only where it continues the file exactly and stays within the announced size.
@@ -257,14 +301,12 @@ bool FileTransfer::peerStillThere() {
 void FileTransfer::onTimer(int id) {
     if (id == kLostTimer) {
         timers_.stopTimer(kLostTimer);
-        if (phase_ == Phase::Direct) {
+        if (phase() == Phase::Direct) {
             end(filetext::ConnectionLost(shownName()), true);
         }
-    } else if (id == kRelayAskTimer && phase_ == Phase::Accepted) {
-        if (peerStillThere()) {
-            host_.client().fileRelayAsk(peer_);
-        }
-    } else if (id == kRepeatTimer && phase_ == Phase::Relay && role_ == Role::Sending) {
+    } else if (id == kRelayAskTimer) {
+        negotiation_.fallbackTimer(peer_);
+    } else if (id == kRepeatTimer && phase() == Phase::Relay && role_ == Role::Sending) {
         if (peerStillThere()) {
             sendChunk();
         }
@@ -293,10 +335,22 @@ void FileTransfer::complete() {
 }
 
 void FileTransfer::end(const QString& line, bool tellPeer) {
-    phase_ = Phase::Over;
-    timers_.stopTimer(kRelayAskTimer);
+    over_ = true;
+    endLine_ = line;
+    // Told to the peer as a cancel, unless the peer ended it or has nothing to hear.
+    if (tellPeer) {
+        negotiation_.cancel(peer_);
+    } else {
+        negotiation_.cancelled(peer_);
+    }
+}
+
+void FileTransfer::closeStrip(uint32_t, media::TalkEnd, bool) {
     timers_.stopTimer(kRepeatTimer);
     timers_.stopTimer(kLostTimer);
+}
+
+void FileTransfer::closeChannel(uint32_t) {
     peers_.closeSessionsFor(kFileKind, peer_);
     closeFile();
     if (created_ && role_ == Role::Receiving) {
@@ -304,12 +358,16 @@ void FileTransfer::end(const QString& line, bool tellPeer) {
         Parts().discard(part_);
         created_ = false;
     }
-    if (tellPeer) {
-        host_.client().fileCancel(peer_);
-    }
+}
+
+void FileTransfer::showEnded(uint32_t, media::TalkEnd) {
     view_.forgetOfferLinks();
-    view_.showLine(line);
+    view_.showLine(endLine_);
     view_.closed();
+}
+
+void FileTransfer::sendCancel(uint32_t) {
+    host_.client().fileCancel(peer_);
 }
 
 } // namespace talmor

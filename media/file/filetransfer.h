@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "media/talk/negotiation.h"
 #include "protocol/environment.h"
 
 namespace talmor {
@@ -26,15 +27,16 @@ public:
     virtual void closed() = 0;
 };
 
-// One file transfer with one contact, on either side. The sending side offers, tries the
-// direct session once the peer accepted and asks the server to relay when that is not under
-// way within 5 seconds; the relay is stop-and-wait, each chunk answered by the count of bytes
-// the receiver holds and repeated every 2 seconds until it is.
+// One file transfer with one contact, on either side. It negotiates as the talks do: the
+// sending side offers, tries the direct session once the peer accepted and asks the server to
+// relay when that is not under way within 5 seconds. One offer per transfer, so offers never
+// cross. The relay is stop-and-wait, each chunk answered by the count of bytes the receiver
+// holds and repeated every 2 seconds until it is.
 //
 // Only one path ever writes the file: the first of the direct session's progress and the
 // relay's answer wins and the other is shut. The receiver writes a chunk only where it
 // continues the file exactly; a transfer that ends incomplete leaves no file behind.
-class FileTransfer {
+class FileTransfer : private media::NegotiationHost {
 public:
     enum class Role { Sending, Receiving };
     enum class Phase { Offered, Accepted, Direct, Relay, Over };
@@ -55,13 +57,13 @@ public:
     FileTransfer(ConsoleHost& host, PeerSessionManager& peers, TimerHost& timers,
                  FileTransferView& view, uint32_t peer, Role role, std::string name, uint32_t size,
                  std::string path = {});
-    ~FileTransfer();
+    ~FileTransfer() override;
     FileTransfer(const FileTransfer&) = delete;
     FileTransfer& operator=(const FileTransfer&) = delete;
 
     Role role() const { return role_; }
-    Phase phase() const { return phase_; }
-    bool over() const { return phase_ == Phase::Over; }
+    Phase phase() const;
+    bool over() const { return over_; }
     uint32_t peer() const { return peer_; }
     const std::string& name() const { return name_; }
     uint32_t size() const { return size_; }
@@ -89,6 +91,29 @@ public:
     std::string directPath();
 
 private:
+    static constexpr media::Negotiation::Rules kRules{false, false, true};
+
+    // NegotiationHost: the file requests, the direct session, the relay ask timer and lines.
+    // The transfer starts only where the file part let it, and one offer never crosses another.
+    void sendOffer(uint32_t peer) override;
+    bool ownOfferWins(uint32_t) const override { return true; }
+    void sendAccept(uint32_t peer, uint16_t port) override;
+    void sendCancel(uint32_t peer) override;
+    void sendRelayAsk(uint32_t peer) override;
+    uint16_t listenFor(uint32_t peer) override;
+    void startDirect(uint32_t peer, uint16_t port) override;
+    void closeChannel(uint32_t peer) override;
+    void startFallbackTimer(uint32_t peer) override;
+    void stopFallbackTimer(uint32_t peer) override;
+    bool mayStart(uint32_t) override { return true; }
+    // The offer's notice is shown by the file part.
+    void showRequested(uint32_t) override {}
+    void showOffered(uint32_t) override {}
+    void showAccepted(uint32_t peer, bool byUs) override;
+    void openStrip(uint32_t peer) override;
+    void closeStrip(uint32_t peer, media::TalkEnd how, bool wasOpen) override;
+    void showEnded(uint32_t peer, media::TalkEnd how) override;
+
     QString shownName() const;
     void sendNextChunk();
     void sendChunk();
@@ -105,7 +130,9 @@ private:
     FileTransferView& view_;
     uint32_t peer_;
     Role role_;
-    Phase phase_ = Phase::Offered;
+    media::Negotiation negotiation_{*this, kRules};
+    bool over_ = false;
+    QString endLine_; // the line of the end under way
     std::string name_;
     uint32_t size_;
     std::string path_;

@@ -68,7 +68,10 @@ void Negotiation::accepted(uint32_t peer, uint16_t port) {
     peers_[peer] = Peer{State::AcceptedByPeer, false};
     host_.showAccepted(peer, false);
     host_.startDirect(peer, port);
-    host_.startFallbackTimer(peer);
+    // A direct session that failed at once may have ended the negotiation already.
+    if (state(peer) == State::AcceptedByPeer) {
+        host_.startFallbackTimer(peer);
+    }
 }
 
 void Negotiation::fallbackTimer(uint32_t peer) {
@@ -93,6 +96,9 @@ void Negotiation::channelOpen(uint32_t peer, bool relayed) {
     host_.stopFallbackTimer(peer);
     if (entry.state == State::Open) {
         // The other path opened as well: the strip keeps running.
+        if (rules_.firstPathWins) {
+            return;
+        }
         entry.relayed = rules_.directSticks ? entry.relayed && relayed : relayed;
         return;
     }

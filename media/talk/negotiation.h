@@ -20,6 +20,7 @@ public:
     virtual bool ownOfferWins(uint32_t peer) const = 0;
     virtual void sendAccept(uint32_t peer, uint16_t port) = 0;
     virtual void sendCancel(uint32_t peer) = 0;
+    // A kind that gives up on a relay nobody answers may end the negotiation from here.
     virtual void sendRelayAsk(uint32_t peer) = 0;
     // Listens for the peer's direct session; the port, 0 when none.
     virtual uint16_t listenFor(uint32_t peer) = 0;
@@ -45,11 +46,11 @@ public:
     virtual void showEnded(uint32_t peer, TalkEnd how) = 0;
 };
 
-// The negotiation of a voice talk or a video chat with each contact: the offer, the acceptance,
-// the direct channel tried with the relay asked for every 5 seconds by the side that connects,
-// the open channel, and the end by either side. Both operators asking at about the same time
-// is resolved: the lower account's offer wins and the other side takes it as the answer to
-// its own. A channel nobody accepted opens nothing.
+// The negotiation of a voice talk, a video chat or a file transfer with each contact: the
+// offer, the acceptance, the direct channel tried with the relay asked for every 5 seconds by
+// the side that connects, the open channel, and the end by either side. Both operators asking
+// at about the same time is resolved: the lower account's offer wins and the other side takes
+// it as the answer to its own. A channel nobody accepted opens nothing.
 class Negotiation {
 public:
     enum class State {
@@ -69,6 +70,9 @@ public:
         // Once the direct path is open a later relay answer does not move the data back onto
         // the relay (else the path of the latest channel event holds).
         bool directSticks = false;
+        // The path that opened first carries the data to the end: a later event of the other
+        // path changes nothing (the host shuts that path when the first one opens).
+        bool firstPathWins = false;
     };
 
     Negotiation(NegotiationHost& host, Rules rules) : host_(host), rules_(rules) {}

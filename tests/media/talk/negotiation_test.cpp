@@ -31,6 +31,9 @@ public:
     }
     void startDirect(uint32_t p, uint16_t port) override {
         log("direct", p, " " + std::to_string(port));
+        if (onDirect) {
+            onDirect(p);
+        }
     }
     void closeChannel(uint32_t p) override { log("closeChannel", p); }
     void startFallbackTimer(uint32_t p) override { log("timerStart", p); }
@@ -71,6 +74,8 @@ public:
 
     uint32_t ownId = kOwnId;
     bool allowed = true;
+    // What starting the direct session does besides (a session that fails at once).
+    std::function<void(uint32_t)> onDirect;
     Calls calls;
 
 private:
@@ -264,6 +269,34 @@ TEST(Negotiation, StrayEventsAndTheKindsRules) {
     video.negotiation.channelOpen(9, false);
     video.negotiation.channelOpen(9, true);
     EXPECT_FALSE(video.negotiation.relayed(9)) << "the direct path stays once it is open";
+
+    Side file(kOwnId, Negotiation::Rules{false, false, true});
+    for (const bool relayedFirst : {false, true}) {
+        file.negotiation.request(9);
+        file.negotiation.accepted(9, 1234);
+        file.host.take();
+        file.negotiation.channelOpen(9, relayedFirst);
+        file.negotiation.channelOpen(9, !relayedFirst);
+        file.negotiation.channelOpen(9, !relayedFirst);
+        EXPECT_EQ(file.negotiation.relayed(9), relayedFirst) << "the first path carries on";
+        EXPECT_EQ(file.host.take(),
+                  (Calls{"timerStop 9", "openStrip 9", "timerStop 9", "timerStop 9"}));
+        file.negotiation.cancel(9);
+    }
+}
+
+// A direct session that fails at once ends the negotiation from inside its start: no fallback
+// timer is left running for a negotiation that is over.
+TEST(Negotiation, ADirectSessionEndingAtOnceLeavesNoTimer) {
+    Side caller(kOwnId);
+    caller.host.onDirect = [&caller](uint32_t p) { caller.negotiation.cancel(p); };
+    caller.negotiation.request(kPeer);
+    caller.host.take();
+    caller.negotiation.accepted(kPeer, 4321);
+    EXPECT_EQ(caller.host.take(),
+              (Calls{"accepted 1025 by peer", "direct 1025 4321", "timerStop 1025",
+                     "closeStrip 1025 us", "closeChannel 1025", "ended 1025 us", "cancel 1025"}));
+    EXPECT_FALSE(caller.negotiation.running(kPeer));
 }
 
 } // namespace
