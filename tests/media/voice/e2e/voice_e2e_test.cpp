@@ -9,6 +9,7 @@
 #include <QJsonObject>
 
 #include <memory>
+#include <string>
 
 #include "console/talmormanagerdlg.h"
 #include "media/voice/g729coder.h"
@@ -132,8 +133,19 @@ protected:
         }
         std::printf("sink %s: slices of 20 ms with %d Hz, per second:%s\n", qPrintable(sink), hz,
                     qPrintable(map));
+        // What the listener's queue did says which side lost the slices: drops and skips are
+        // packets that came in a burst, made-up samples are packets that came late.
+        std::string queue = " (the talk had ended)";
+        if (CSendWaveDlg* strip = listener.strip(speaker)) {
+            const voice::JitterBuffer& jitter = strip->stream().jitter();
+            queue = " queue: accepted " + std::to_string(jitter.accepted()) + ", dropped " +
+                    std::to_string(jitter.dropped()) + ", skipped " +
+                    std::to_string(jitter.skipped()) + ", played " +
+                    std::to_string(jitter.played()) + ", made-up samples " +
+                    std::to_string(jitter.concealed());
+        }
         EXPECT_GE(secondsHeard * 10, kSeconds * 9)
-            << "sink " << sink.toStdString() << ":" << map.toStdString();
+            << "sink " << sink.toStdString() << ":" << map.toStdString() << queue;
     }
     // Ending on either side closes both strips and every stream on the sound server.
     void expectEnded() {
