@@ -20,6 +20,7 @@ bool JitterBuffer::push(const uint8_t* samples, std::size_t length) {
 }
 
 std::size_t JitterBuffer::pull(uint8_t* out, std::size_t length) {
+    watchBacklog(length);
     std::size_t filled = 0;
     while (filled < length && !blocks_.empty()) {
         const std::vector<uint8_t>& front = blocks_.front();
@@ -40,6 +41,25 @@ std::size_t JitterBuffer::pull(uint8_t* out, std::size_t length) {
     const std::size_t bridged = conceal(out + filled, length - filled);
     std::memset(out + filled + bridged, 0, length - filled - bridged);
     return filled;
+}
+
+void JitterBuffer::watchBacklog(std::size_t pulled) {
+    lowest_ = std::min(lowest_, queued_);
+    watched_ += pulled;
+    if (watched_ < kWatchBytes) {
+        return;
+    }
+    std::size_t excess = lowest_ > kSlackBytes ? lowest_ - kSlackBytes : 0;
+    while (!blocks_.empty() && blocks_.front().size() - frontOffset_ <= excess) {
+        const std::size_t rest = blocks_.front().size() - frontOffset_;
+        excess -= rest;
+        queued_ -= rest;
+        blocks_.pop_front();
+        frontOffset_ = 0;
+        ++skipped_;
+    }
+    watched_ = 0;
+    lowest_ = SIZE_MAX;
 }
 
 void JitterBuffer::remember(const uint8_t* played, std::size_t length) {
@@ -70,6 +90,8 @@ void JitterBuffer::clear() {
     frontOffset_ = 0;
     queued_ = 0;
     bridged_ = kConcealSamples;
+    watched_ = 0;
+    lowest_ = SIZE_MAX;
 }
 
 } // namespace talmor::voice

@@ -129,6 +129,60 @@ TEST(JitterBuffer, PlaysBlocksInOrderAcrossPulls) {
     EXPECT_EQ(buffer.played(), 2u);
 }
 
+// The device pulls 20 ms at a time and a packet comes every 60 ms: `backlog` blocks were
+// queued before the device started. Returns the first byte of every block the device began.
+std::vector<int> PlaySteadily(JitterBuffer& buffer, int backlog, int packets) {
+    int next = 1;
+    auto push = [&] {
+        const std::vector<uint8_t> block(kBlockBytes, static_cast<uint8_t>(next++));
+        return buffer.push(block.data(), block.size());
+    };
+    for (int i = 0; i < backlog; ++i) {
+        push();
+    }
+    std::vector<int> begun;
+    std::vector<uint8_t> out(kBlockBytes / 3);
+    for (int p = 0; p < packets; ++p) {
+        for (int pull = 0; pull < 3; ++pull) {
+            if (buffer.pull(out.data(), out.size()) > 0 && out[0] != 0 &&
+                (begun.empty() || begun.back() != out[0])) {
+                begun.push_back(out[0]);
+            }
+        }
+        push();
+    }
+    return begun;
+}
+
+TEST(JitterBuffer, ABacklogThatStaysIsSkippedOnceAndEarlyPacketsFitAgain) {
+    JitterBuffer buffer;
+    const std::vector<int> begun = PlaySteadily(buffer, 3, 40);
+    // The backlog was cut, after a second, down to one packet's slack; what played stayed in
+    // order and nothing was dropped.
+    EXPECT_GE(buffer.skipped(), 1u);
+    EXPECT_EQ(buffer.dropped(), 0u);
+    for (std::size_t i = 1; i < begun.size(); ++i) {
+        EXPECT_GT(begun[i], begun[i - 1]);
+    }
+    // Right after a packet came in, the queue still has room for one that comes early.
+    EXPECT_LE(buffer.queuedBytes(), JitterBuffer::kSlackBytes + kBlockBytes);
+    const std::vector<uint8_t> block(kBlockBytes, 99);
+    EXPECT_TRUE(buffer.push(block.data(), block.size()));
+    EXPECT_EQ(buffer.dropped(), 0u);
+}
+
+TEST(JitterBuffer, AQueueThatFallsToItsSlackIsNeverCut) {
+    for (const int backlog : {0, 1}) {
+        JitterBuffer buffer;
+        const std::vector<int> begun = PlaySteadily(buffer, backlog, 60);
+        EXPECT_EQ(buffer.skipped(), 0u) << backlog;
+        ASSERT_FALSE(begun.empty());
+        for (std::size_t i = 1; i < begun.size(); ++i) {
+            EXPECT_EQ(begun[i], begun[i - 1] + 1) << backlog << ": every block, in order";
+        }
+    }
+}
+
 // A late packet: the tone goes on at its own pitch, fading, for one packet's time, then falls
 // silent; a packet arriving meanwhile plays at once, whole. Nothing is made up before the first
 // speech or after the buffer is cleared.
