@@ -36,7 +36,7 @@ public:
 // Only one path ever writes the file: the first of the direct session's progress and the
 // relay's answer wins and the other is shut. The receiver writes a chunk only where it
 // continues the file exactly; a transfer that ends incomplete leaves no file behind.
-class FileTransfer : private media::NegotiationHost {
+class FileTransfer : private media::NegotiationChannel, private media::NegotiationStrip {
 public:
     enum class Role { Sending, Receiving };
     enum class Phase { Offered, Accepted, Direct, Relay, Over };
@@ -93,7 +93,7 @@ public:
 private:
     static constexpr media::Negotiation::Rules kRules{false, false, true};
 
-    // NegotiationHost: the file requests, the direct session, the relay ask timer and lines.
+    // NegotiationChannel: the file requests, the direct session and the relay ask timer.
     // The transfer starts only where the file part let it, and one offer never crosses another.
     void sendOffer(uint32_t peer) override;
     bool ownOfferWins(uint32_t) const override { return true; }
@@ -105,6 +105,7 @@ private:
     void closeChannel(uint32_t peer) override;
     void startFallbackTimer(uint32_t peer) override;
     void stopFallbackTimer(uint32_t peer) override;
+    // NegotiationStrip: the transfer's lines and its strip in the chat window.
     bool mayStart(uint32_t) override { return true; }
     // The offer's notice is shown by the file part.
     void showRequested(uint32_t) override {}
@@ -130,7 +131,7 @@ private:
     FileTransferView& view_;
     uint32_t peer_;
     Role role_;
-    media::Negotiation negotiation_{*this, kRules};
+    media::Negotiation negotiation_{*this, *this, kRules};
     bool over_ = false;
     QString endLine_; // the line of the end under way
     std::string name_;

@@ -23,12 +23,12 @@ uint32_t Negotiation::otherAccepted(uint32_t peer) const {
 }
 
 bool Negotiation::request(uint32_t peer) {
-    if (running(peer) || !host_.mayStart(peer)) {
+    if (running(peer) || !strip_.mayStart(peer)) {
         return false;
     }
     peers_[peer] = Peer{State::Requested, false};
-    host_.sendOffer(peer);
-    host_.showRequested(peer);
+    channel_.sendOffer(peer);
+    strip_.showRequested(peer);
     return true;
 }
 
@@ -37,7 +37,7 @@ void Negotiation::offered(uint32_t peer) {
     if (now == State::Requested) {
         // Both asked at about the same time: the lower account's offer wins, and the other
         // side takes it as the answer to its own.
-        if (!host_.ownOfferWins(peer)) {
+        if (!channel_.ownOfferWins(peer)) {
             peers_[peer] = Peer{State::Offered, false};
             accept(peer);
         }
@@ -48,16 +48,16 @@ void Negotiation::offered(uint32_t peer) {
         return;
     }
     peers_[peer] = Peer{State::Offered, false};
-    host_.showOffered(peer);
+    strip_.showOffered(peer);
 }
 
 bool Negotiation::accept(uint32_t peer) {
-    if (state(peer) != State::Offered || !host_.mayStart(peer)) {
+    if (state(peer) != State::Offered || !strip_.mayStart(peer)) {
         return false;
     }
     peers_[peer].state = State::AcceptedByUs;
-    host_.showAccepted(peer, true);
-    host_.sendAccept(peer, host_.listenFor(peer));
+    strip_.showAccepted(peer, true);
+    channel_.sendAccept(peer, channel_.listenFor(peer));
     return true;
 }
 
@@ -66,22 +66,22 @@ void Negotiation::accepted(uint32_t peer, uint16_t port) {
         return;
     }
     peers_[peer] = Peer{State::AcceptedByPeer, false};
-    host_.showAccepted(peer, false);
-    host_.startDirect(peer, port);
+    strip_.showAccepted(peer, false);
+    channel_.startDirect(peer, port);
     // A direct session that failed at once may have ended the negotiation already.
     if (state(peer) == State::AcceptedByPeer) {
-        host_.startFallbackTimer(peer);
+        channel_.startFallbackTimer(peer);
     }
 }
 
 void Negotiation::fallbackTimer(uint32_t peer) {
     const auto found = peers_.find(peer);
     if (found == peers_.end() || found->second.state != State::AcceptedByPeer) {
-        host_.stopFallbackTimer(peer);
+        channel_.stopFallbackTimer(peer);
         return;
     }
     found->second.relayed = true;
-    host_.sendRelayAsk(peer);
+    channel_.sendRelayAsk(peer);
 }
 
 void Negotiation::channelOpen(uint32_t peer, bool relayed) {
@@ -93,7 +93,7 @@ void Negotiation::channelOpen(uint32_t peer, bool relayed) {
         return;
     }
     Peer& entry = found->second;
-    host_.stopFallbackTimer(peer);
+    channel_.stopFallbackTimer(peer);
     if (entry.state == State::Open) {
         // The other path opened as well: the strip keeps running.
         if (rules_.firstPathWins) {
@@ -104,7 +104,7 @@ void Negotiation::channelOpen(uint32_t peer, bool relayed) {
     }
     entry.relayed = relayed;
     entry.state = State::Open;
-    host_.openStrip(peer);
+    strip_.openStrip(peer);
 }
 
 void Negotiation::cancel(uint32_t peer) {
@@ -126,12 +126,12 @@ void Negotiation::end(uint32_t peer, TalkEnd how) {
     }
     const bool wasOpen = found->second.state == State::Open;
     peers_.erase(found);
-    host_.stopFallbackTimer(peer);
-    host_.closeStrip(peer, how, wasOpen);
-    host_.closeChannel(peer);
-    host_.showEnded(peer, how);
+    channel_.stopFallbackTimer(peer);
+    strip_.closeStrip(peer, how, wasOpen);
+    channel_.closeChannel(peer);
+    strip_.showEnded(peer, how);
     if (how != TalkEnd::ByPeer) {
-        host_.sendCancel(peer); // the peer's own cancel is not answered
+        channel_.sendCancel(peer); // the peer's own cancel is not answered
     }
 }
 

@@ -9,11 +9,11 @@ namespace talmor::media {
 // nothing, and tells the peer).
 enum class TalkEnd { ByUs, ByPeer, WindowClosed };
 
-// What a negotiation needs from its kind: the channel (the server's requests and the direct
-// sessions), one fallback timer per peer, and the strip with the lines of the chat display.
-class NegotiationHost {
+// The channel a kind negotiates over: the server's requests, the direct sessions and one
+// fallback timer per peer.
+class NegotiationChannel {
 public:
-    virtual ~NegotiationHost() = default;
+    virtual ~NegotiationChannel() = default;
 
     virtual void sendOffer(uint32_t peer) = 0;
     // Whether this console's offer to `peer` wins when both asked at about the same time.
@@ -30,6 +30,13 @@ public:
     // kFallbackMs.
     virtual void startFallbackTimer(uint32_t peer) = 0;
     virtual void stopFallbackTimer(uint32_t peer) = 0;
+};
+
+// What the operator sees of a negotiation: whether one may start, the lines of the chat
+// display, and the strip that runs while the channel is open.
+class NegotiationStrip {
+public:
+    virtual ~NegotiationStrip() = default;
 
     // Whether a negotiation with `peer` may start (request or accept) now.
     virtual bool mayStart(uint32_t peer) = 0;
@@ -75,7 +82,8 @@ public:
         bool firstPathWins = false;
     };
 
-    Negotiation(NegotiationHost& host, Rules rules) : host_(host), rules_(rules) {}
+    Negotiation(NegotiationChannel& channel, NegotiationStrip& strip, Rules rules)
+        : channel_(channel), strip_(strip), rules_(rules) {}
 
     // The operator asks `peer`; false when nothing was sent.
     bool request(uint32_t peer);
@@ -106,7 +114,8 @@ private:
 
     void end(uint32_t peer, TalkEnd how);
 
-    NegotiationHost& host_;
+    NegotiationChannel& channel_;
+    NegotiationStrip& strip_;
     const Rules rules_;
     std::map<uint32_t, Peer> peers_;
 };

@@ -6,24 +6,6 @@ VideoChat::~VideoChat() {
     stopStreaming();
 }
 
-VideoChat::State VideoChat::state() const {
-    switch (negotiation_.state(kPeer)) {
-    case media::Negotiation::State::Idle:
-        return State::Idle;
-    case media::Negotiation::State::Requested:
-        return State::Requested;
-    case media::Negotiation::State::Offered:
-        return State::Offered;
-    case media::Negotiation::State::AcceptedByUs:
-        return State::AcceptedByUs;
-    case media::Negotiation::State::AcceptedByPeer:
-        return State::AcceptedByPeer;
-    case media::Negotiation::State::Open:
-        return State::Streaming;
-    }
-    return State::Idle;
-}
-
 void VideoChat::showAccepted(uint32_t, bool byUs) {
     host_.showNotice(byUs ? VideoNotice::YouAccepted : VideoNotice::PeerAccepted);
 }

@@ -23,35 +23,20 @@ enum class VideoNotice {
     CameraFailed,  // the video source did not open: the peer sees nothing of us
 };
 
-// What a video chat needs from the console around it: the server's requests, the direct
-// session, timer 100004, the chat window, the video source and the video pane.
-class VideoChatHost {
+// What a video chat needs from the console around it: the channel (the server's requests, the
+// direct session, timer 100004) to its chat window's one peer, so the channel's peer arguments
+// name no other; the pictures on either path, the chat window, the video source and the pane.
+class VideoChatHost : public media::NegotiationChannel {
 public:
-    virtual ~VideoChatHost() = default;
-
-    virtual void sendOffer() = 0;
-    // Whether this console's offer wins when both sides asked at about the same time: the
-    // lower account's does.
-    virtual bool ownOfferWins() const = 0;
-    virtual void sendAccept(uint16_t port) = 0;
-    virtual void sendCancel() = 0;
-    virtual void sendRelayAsk() = 0;
     // Request 273 with `packet`; its sequence number, 0 when nothing was sent.
     virtual uint16_t sendRelayData(const std::vector<uint8_t>& packet) = 0;
     // Whether request `seq` still waits for the server's acknowledgement.
     virtual bool requestPending(uint16_t seq) const = 0;
 
-    // Listens for the peer's direct session; the port, 0 when none.
-    virtual uint16_t listenForVideo() = 0;
-    virtual void startDirect(uint16_t port) = 0;
     // A 4098 packet on the direct session; false when it was not taken.
     virtual bool sendDirect(const std::vector<uint8_t>& packet) = 0;
     // Bytes of earlier packets the direct session has not handed to the network yet.
     virtual std::size_t directUnsent() const = 0;
-    virtual void closeDirect() = 0;
-
-    virtual void startFallbackTimer() = 0;
-    virtual void stopFallbackTimer() = 0;
 
     virtual void showNotice(VideoNotice notice) = 0;
     // Puts the video pane (true) or the picture pane (false) on the chat window's right.
@@ -69,19 +54,12 @@ public:
 // every talk kind shares (the direct channel with its fallback to the server's relay), and the
 // pictures both ways. It runs on the user-interface thread, which owns the sessions; pictures
 // reach it there.
-class VideoChat : private media::NegotiationHost {
+class VideoChat : private media::NegotiationStrip {
 public:
-    enum class State {
-        Idle,
-        Requested,      // the operator's offer waits for the peer
-        Offered,        // the peer's offer waits for the operator
-        AcceptedByUs,   // listening for the peer's direct session
-        AcceptedByPeer, // connecting directly, relay after every 5 s without a channel
-        Streaming,
-    };
+    using State = media::Negotiation::State;
     static constexpr int kFallbackMs = media::Negotiation::kFallbackMs;
 
-    explicit VideoChat(VideoChatHost& host) : host_(host), negotiation_(*this, kRules) {}
+    explicit VideoChat(VideoChatHost& host) : host_(host), negotiation_(host, *this, kRules) {}
     ~VideoChat() override;
     VideoChat(const VideoChat&) = delete;
     VideoChat& operator=(const VideoChat&) = delete;
@@ -115,7 +93,7 @@ public:
     using PictureProbe = std::function<void(bool drawn, uint8_t counter)>;
     void setProbe(PictureProbe probe) { probe_ = std::move(probe); }
 
-    State state() const;
+    State state() const { return negotiation_.state(kPeer); }
     bool running() const { return negotiation_.running(kPeer); }
     bool relayed() const { return negotiation_.relayed(kPeer); }
     bool sourceOpen() const { return sourceOpen_; }
@@ -131,17 +109,7 @@ private:
     // A repeated offer is shown again; once the direct path is open the pictures stay on it.
     static constexpr media::Negotiation::Rules kRules{true, true};
 
-    // NegotiationHost: the video host's requests, session, timer, notices and pane.
-    void sendOffer(uint32_t) override { host_.sendOffer(); }
-    bool ownOfferWins(uint32_t) const override { return host_.ownOfferWins(); }
-    void sendAccept(uint32_t, uint16_t port) override { host_.sendAccept(port); }
-    void sendCancel(uint32_t) override { host_.sendCancel(); }
-    void sendRelayAsk(uint32_t) override { host_.sendRelayAsk(); }
-    uint16_t listenFor(uint32_t) override { return host_.listenForVideo(); }
-    void startDirect(uint32_t, uint16_t port) override { host_.startDirect(port); }
-    void closeChannel(uint32_t) override { host_.closeDirect(); }
-    void startFallbackTimer(uint32_t) override { host_.startFallbackTimer(); }
-    void stopFallbackTimer(uint32_t) override { host_.stopFallbackTimer(); }
+    // NegotiationStrip: the notices and the video pane; the chat window ends a chat itself.
     bool mayStart(uint32_t) override { return true; }
     void showRequested(uint32_t) override { host_.showNotice(VideoNotice::Request); }
     void showOffered(uint32_t) override { host_.showNotice(VideoNotice::Offer); }

@@ -41,7 +41,7 @@ VideoChatLink::~VideoChatLink() {
     chat_.end();
 }
 
-bool VideoChatLink::ownOfferWins() const {
+bool VideoChatLink::ownOfferWins(uint32_t) const {
     return main_.own().record.id < peer_;
 }
 
@@ -69,19 +69,19 @@ void VideoChatLink::syncRunning() {
     }
 }
 
-void VideoChatLink::sendOffer() {
+void VideoChatLink::sendOffer(uint32_t) {
     main_.client().videoOffer(peer_);
 }
 
-void VideoChatLink::sendAccept(uint16_t port) {
+void VideoChatLink::sendAccept(uint32_t, uint16_t port) {
     main_.client().videoAccept(peer_, port);
 }
 
-void VideoChatLink::sendCancel() {
+void VideoChatLink::sendCancel(uint32_t) {
     main_.client().videoCancel(peer_);
 }
 
-void VideoChatLink::sendRelayAsk() {
+void VideoChatLink::sendRelayAsk(uint32_t) {
     main_.client().videoRelayAsk(peer_);
 }
 
@@ -93,7 +93,7 @@ bool VideoChatLink::requestPending(uint16_t seq) const {
     return main_.client().udpSession().isPending(seq);
 }
 
-uint16_t VideoChatLink::listenForVideo() {
+uint16_t VideoChatLink::listenFor(uint32_t) {
     PeerSessionManager& peers = main_.peers();
     // Opening a listener closes every video session: while a chat with another contact uses
     // one, this one gets no listener (port 0) and goes through the relay instead of ending it.
@@ -101,7 +101,7 @@ uint16_t VideoChatLink::listenForVideo() {
     return peers.findSession(kVideoKind, 0) != nullptr ? 0 : peers.listenFor(kVideoKind, peer_);
 }
 
-void VideoChatLink::startDirect(uint16_t port) {
+void VideoChatLink::startDirect(uint32_t, uint16_t port) {
     main_.peers().startVideo(peer_, port);
 }
 
@@ -113,15 +113,15 @@ std::size_t VideoChatLink::directUnsent() const {
     return main_.peers().unsentVideoBytes(peer_);
 }
 
-void VideoChatLink::closeDirect() {
+void VideoChatLink::closeChannel(uint32_t) {
     main_.peers().closeSessions(kVideoKind, peer_);
 }
 
-void VideoChatLink::startFallbackTimer() {
+void VideoChatLink::startFallbackTimer(uint32_t) {
     fallback_.start();
 }
 
-void VideoChatLink::stopFallbackTimer() {
+void VideoChatLink::stopFallbackTimer(uint32_t) {
     fallback_.stop();
 }
 

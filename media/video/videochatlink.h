@@ -30,7 +30,7 @@ public:
     VideoChat& chat() { return chat_; }
     CSendVideoDlg* pane() const { return pane_; }
     uint32_t peer() const { return peer_; }
-    bool ownOfferWins() const override;
+    bool ownOfferWins(uint32_t) const override;
     bool fallbackRunning() const { return fallback_.isActive(); }
 
     // The chat window's video command: a request, or the question whether to end the chat.
@@ -38,19 +38,19 @@ public:
     // The chat window's notice links 10005 and 10006.
     void onNotification(int code);
 
-    void sendOffer() override;
-    void sendAccept(uint16_t port) override;
-    void sendCancel() override;
-    void sendRelayAsk() override;
+    void sendOffer(uint32_t) override;
+    void sendAccept(uint32_t, uint16_t port) override;
+    void sendCancel(uint32_t) override;
+    void sendRelayAsk(uint32_t) override;
     uint16_t sendRelayData(const std::vector<uint8_t>& packet) override;
     bool requestPending(uint16_t seq) const override;
-    uint16_t listenForVideo() override;
-    void startDirect(uint16_t port) override;
+    uint16_t listenFor(uint32_t) override;
+    void startDirect(uint32_t, uint16_t port) override;
     bool sendDirect(const std::vector<uint8_t>& packet) override;
     std::size_t directUnsent() const override;
-    void closeDirect() override;
-    void startFallbackTimer() override;
-    void stopFallbackTimer() override;
+    void closeChannel(uint32_t) override;
+    void startFallbackTimer(uint32_t) override;
+    void stopFallbackTimer(uint32_t) override;
     void showNotice(VideoNotice notice) override;
     void showVideoPane(bool shown) override;
     bool openSource() override;

@@ -159,7 +159,7 @@ void VoicePart::startDirect(uint32_t peer, uint16_t port) {
     window_.peers().startVoice(peer, port);
 }
 
-void VoicePart::closeSessions(uint32_t peer) {
+void VoicePart::closeChannel(uint32_t peer) {
     window_.peers().closeSessions(kVoiceKind, peer);
 }
 
@@ -200,7 +200,7 @@ void VoicePart::setRunning(uint32_t peer, bool running) {
     chat(peer)->voiceRunning = running;
 }
 
-void VoicePart::startRelayTimer(uint32_t peer) {
+void VoicePart::startFallbackTimer(uint32_t peer) {
     QPointer<QTimer>& timer = timers_[peer];
     if (!timer) {
         // Owned by the chat window: it ends with the window.
@@ -211,7 +211,7 @@ void VoicePart::startRelayTimer(uint32_t peer) {
     timer->start(kRelayTimerMs);
 }
 
-void VoicePart::stopRelayTimer(uint32_t peer) {
+void VoicePart::stopFallbackTimer(uint32_t peer) {
     const auto found = timers_.find(peer);
     if (found != timers_.end() && found->second) {
         found->second->stop();

@@ -56,15 +56,16 @@ private:
     void sendAccept(uint32_t peer, uint16_t port) override;
     void sendCancel(uint32_t peer) override;
     void sendRelayAsk(uint32_t peer) override;
+    // A "SendWave" listener that lets in only `peer`; its port.
     uint16_t listenFor(uint32_t peer) override;
     void startDirect(uint32_t peer, uint16_t port) override;
-    void closeSessions(uint32_t peer) override;
+    void closeChannel(uint32_t peer) override;
     void showRequestNotice(uint32_t peer) override;
     void showOfferNotice(uint32_t peer) override;
     void showLine(uint32_t peer, voice::TalkLine line) override;
     void setRunning(uint32_t peer, bool running) override;
-    void startRelayTimer(uint32_t peer) override;
-    void stopRelayTimer(uint32_t peer) override;
+    void startFallbackTimer(uint32_t peer) override;
+    void stopFallbackTimer(uint32_t peer) override;
     void openStrip(uint32_t peer) override;
     void closeStrip(uint32_t peer) override;
     bool confirmEndTalk(uint32_t peer, uint32_t running) override;

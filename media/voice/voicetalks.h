@@ -17,30 +17,16 @@ enum class TalkLine {
     NoOutputDevice, // the operator will not hear the peer
 };
 
-// What the talk logic needs from the console: the server's requests, the peer sessions, the
-// chat window and its relay timer (100003), the strip and the operator's answers.
-class VoiceHost {
+// What the talk logic needs from the console: the channel (the server's requests, the peer
+// sessions, the chat window's relay timer 100003), the chat window, the strip and the
+// operator's answers.
+class VoiceHost : public media::NegotiationChannel {
 public:
-    virtual ~VoiceHost() = default;
-    virtual void sendOffer(uint32_t peer) = 0;
-    // Whether this console's offer to `peer` wins when both asked at about the same time: the
-    // lower account's does.
-    virtual bool ownOfferWins(uint32_t peer) const = 0;
-    virtual void sendAccept(uint32_t peer, uint16_t port) = 0;
-    virtual void sendCancel(uint32_t peer) = 0;
-    virtual void sendRelayAsk(uint32_t peer) = 0;
-    // A "SendWave" listener that lets in only `peer`; its port.
-    virtual uint16_t listenFor(uint32_t peer) = 0;
-    virtual void startDirect(uint32_t peer, uint16_t port) = 0;
-    virtual void closeSessions(uint32_t peer) = 0;
-
     // The chat window with `peer` (opened when needed): notices, lines, the running flag.
     virtual void showRequestNotice(uint32_t peer) = 0;
     virtual void showOfferNotice(uint32_t peer) = 0;
     virtual void showLine(uint32_t peer, TalkLine line) = 0;
     virtual void setRunning(uint32_t peer, bool running) = 0;
-    virtual void startRelayTimer(uint32_t peer) = 0;
-    virtual void stopRelayTimer(uint32_t peer) = 0;
     // The strip starts the sound; it is opened once per talk.
     virtual void openStrip(uint32_t peer) = 0;
     virtual void closeStrip(uint32_t peer) = 0;
@@ -54,11 +40,11 @@ public:
 // The negotiation is the one every talk kind shares; a voice talk adds that only one talk holds
 // the sound devices at a time: starting another asks the operator first and ends the running
 // one in the open, never silently.
-class VoiceTalks : private media::NegotiationHost {
+class VoiceTalks : private media::NegotiationStrip {
 public:
     enum class State { Idle, Requested, Offered, Accepted, Talking };
 
-    explicit VoiceTalks(VoiceHost& host) : host_(host), negotiation_(*this, {}) {}
+    explicit VoiceTalks(VoiceHost& host) : host_(host), negotiation_(host, *this, {}) {}
 
     // The operator asks `peer` for a talk (voice button); false when nothing was sent.
     bool request(uint32_t peer) { return negotiation_.request(peer); }
@@ -84,17 +70,7 @@ public:
     bool running(uint32_t peer) const { return negotiation_.running(peer); }
 
 private:
-    // NegotiationHost: the voice host's requests, sessions, timer, strip and lines.
-    void sendOffer(uint32_t peer) override { host_.sendOffer(peer); }
-    bool ownOfferWins(uint32_t peer) const override { return host_.ownOfferWins(peer); }
-    void sendAccept(uint32_t peer, uint16_t port) override { host_.sendAccept(peer, port); }
-    void sendCancel(uint32_t peer) override { host_.sendCancel(peer); }
-    void sendRelayAsk(uint32_t peer) override { host_.sendRelayAsk(peer); }
-    uint16_t listenFor(uint32_t peer) override { return host_.listenFor(peer); }
-    void startDirect(uint32_t peer, uint16_t port) override { host_.startDirect(peer, port); }
-    void closeChannel(uint32_t peer) override { host_.closeSessions(peer); }
-    void startFallbackTimer(uint32_t peer) override { host_.startRelayTimer(peer); }
-    void stopFallbackTimer(uint32_t peer) override { host_.stopRelayTimer(peer); }
+    // NegotiationStrip: the chat window's lines and the voice strip.
     // Ends every other accepted talk after the operator agreed; false when the operator refused.
     bool mayStart(uint32_t peer) override;
     void showRequested(uint32_t peer) override;

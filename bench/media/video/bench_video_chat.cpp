@@ -128,8 +128,8 @@ public:
                 [&] {
                     chatA = &a_->video(kB)->chat();
                     chatB = &b_->video(kA)->chat();
-                    return chatA->state() == VideoChat::State::Streaming &&
-                           chatB->state() == VideoChat::State::Streaming;
+                    return chatA->state() == VideoChat::State::Open &&
+                           chatB->state() == VideoChat::State::Open;
                 },
                 kTimeoutMs) ||
             chatA->relayed() != expectRelay) {

@@ -16,7 +16,7 @@ using Calls = std::vector<std::string>;
 constexpr uint32_t kOwnId = 1024;
 constexpr uint32_t kPeer = 1025;
 
-class RecordingHost : public NegotiationHost {
+class RecordingHost : public NegotiationChannel, public NegotiationStrip {
 public:
     void sendOffer(uint32_t p) override { log("offer", p); }
     bool ownOfferWins(uint32_t p) const override { return ownId < p; }
@@ -85,7 +85,7 @@ private:
 };
 
 struct Side {
-    explicit Side(uint32_t id, Negotiation::Rules rules = {}) : negotiation(host, rules) {
+    explicit Side(uint32_t id, Negotiation::Rules rules = {}) : negotiation(host, host, rules) {
         host.ownId = id;
     }
     RecordingHost host;

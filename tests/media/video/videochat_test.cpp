@@ -28,7 +28,7 @@ protected:
             chat.onFallbackTimer();
         }
         chat.onChannel(relayed);
-        ASSERT_EQ(chat.state(), VideoChat::State::Streaming);
+        ASSERT_EQ(chat.state(), VideoChat::State::Open);
     }
     void capture(uint32_t index) {
         const std::vector<uint8_t> rgb = Pattern(index);
@@ -305,8 +305,8 @@ TEST(VideoCrossing, TheLowerAccountsOfferWinsAndTheOtherSideAcceptsIt) {
     EXPECT_EQ(lowerHost.directPort, 4444);
     lower.onChannel(false);
     higher.onChannel(false);
-    EXPECT_EQ(lower.state(), VideoChat::State::Streaming);
-    EXPECT_EQ(higher.state(), VideoChat::State::Streaming);
+    EXPECT_EQ(lower.state(), VideoChat::State::Open);
+    EXPECT_EQ(higher.state(), VideoChat::State::Open);
 }
 
 } // namespace

@@ -28,7 +28,7 @@ public:
     void startDirect(uint32_t p, uint16_t port) override {
         log("direct", p, " " + std::to_string(port));
     }
-    void closeSessions(uint32_t p) override { log("closeSessions", p); }
+    void closeChannel(uint32_t p) override { log("closeSessions", p); }
     void showRequestNotice(uint32_t p) override { log("requestNotice", p); }
     void showOfferNotice(uint32_t p) override { log("offerNotice", p); }
     void showLine(uint32_t p, TalkLine line) override {
@@ -37,8 +37,8 @@ public:
     void setRunning(uint32_t p, bool running) override {
         log("running", p, running ? " on" : " off");
     }
-    void startRelayTimer(uint32_t p) override { log("timerStart", p); }
-    void stopRelayTimer(uint32_t p) override { log("timerStop", p); }
+    void startFallbackTimer(uint32_t p) override { log("timerStart", p); }
+    void stopFallbackTimer(uint32_t p) override { log("timerStop", p); }
     void openStrip(uint32_t p) override { log("openStrip", p); }
     void closeStrip(uint32_t p) override { log("closeStrip", p); }
     bool confirmEndTalk(uint32_t p, uint32_t running) override {

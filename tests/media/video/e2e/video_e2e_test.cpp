@@ -127,8 +127,8 @@ protected:
         emit b->findChat(kA)->display().notification(kAcceptVideo);
         ASSERT_TRUE(waitFor(
             [this] {
-                return a->video(kB)->chat().state() == VideoChat::State::Streaming &&
-                       b->video(kA)->chat().state() == VideoChat::State::Streaming;
+                return a->video(kB)->chat().state() == VideoChat::State::Open &&
+                       b->video(kA)->chat().state() == VideoChat::State::Open;
             },
             kWaitMs));
     }
@@ -263,15 +263,15 @@ TEST_F(VideoEndToEnd, TheLinksOfAnAnsweredOfferNoLongerAct) {
     ASSERT_TRUE(ClickLink(*b, kA, " 接受 "));
     ASSERT_TRUE(waitFor(
         [this] {
-            return a->video(kB)->chat().state() == VideoChat::State::Streaming &&
-                   b->video(kA)->chat().state() == VideoChat::State::Streaming;
+            return a->video(kB)->chat().state() == VideoChat::State::Open &&
+                   b->video(kA)->chat().state() == VideoChat::State::Open;
         },
         kWaitMs));
     EXPECT_FALSE(ClickLink(*b, kA, " 取消 "));
     EXPECT_FALSE(ClickLink(*b, kA, " 接受 "));
     EXPECT_FALSE(ClickLink(*a, kB, " 取消 "));
-    EXPECT_EQ(a->video(kB)->chat().state(), VideoChat::State::Streaming);
-    EXPECT_EQ(b->video(kA)->chat().state(), VideoChat::State::Streaming);
+    EXPECT_EQ(a->video(kB)->chat().state(), VideoChat::State::Open);
+    EXPECT_EQ(b->video(kA)->chat().state(), VideoChat::State::Open);
 }
 
 // The direct session of a running chat breaks off at the other end: the chat ends on this side
@@ -330,8 +330,8 @@ TEST_F(VideoEndToEnd, AcceptingASecondContactsVideoLeavesTheRunningDirectChatAlo
     emit a->findChat(kC)->display().notification(kAcceptVideo);
     ASSERT_TRUE(waitFor(
         [&] {
-            return c.video(kA)->chat().state() == VideoChat::State::Streaming &&
-                   a->video(kC)->chat().state() == VideoChat::State::Streaming;
+            return c.video(kA)->chat().state() == VideoChat::State::Open &&
+                   a->video(kC)->chat().state() == VideoChat::State::Open;
         },
         kWaitMs));
     EXPECT_TRUE(c.video(kA)->chat().relayed());

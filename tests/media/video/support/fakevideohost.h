@@ -13,13 +13,13 @@ namespace talmor::testing {
 // decide what the links and the source do.
 class FakeVideoHost : public VideoChatHost {
 public:
-    void sendOffer() override { requests.push_back("offer"); }
-    bool ownOfferWins() const override { return offerWins; }
-    void sendAccept(uint16_t port) override {
+    void sendOffer(uint32_t) override { requests.push_back("offer"); }
+    bool ownOfferWins(uint32_t) const override { return offerWins; }
+    void sendAccept(uint32_t, uint16_t port) override {
         requests.push_back("accept " + std::to_string(port));
     }
-    void sendCancel() override { requests.push_back("cancel"); }
-    void sendRelayAsk() override { requests.push_back("relay ask"); }
+    void sendCancel(uint32_t) override { requests.push_back("cancel"); }
+    void sendRelayAsk(uint32_t) override { requests.push_back("relay ask"); }
     uint16_t sendRelayData(const std::vector<uint8_t>& packet) override {
         relayed.push_back(packet);
         const uint16_t seq = nextSeq++;
@@ -27,16 +27,16 @@ public:
         return seq;
     }
     bool requestPending(uint16_t seq) const override { return pending.count(seq) != 0; }
-    uint16_t listenForVideo() override { return listenPort; }
-    void startDirect(uint16_t port) override { directPort = port; }
+    uint16_t listenFor(uint32_t) override { return listenPort; }
+    void startDirect(uint32_t, uint16_t port) override { directPort = port; }
     bool sendDirect(const std::vector<uint8_t>& packet) override {
         direct.push_back(packet);
         return directTakes;
     }
     std::size_t directUnsent() const override { return unsent; }
-    void closeDirect() override { ++directClosed; }
-    void startFallbackTimer() override { timer = true; }
-    void stopFallbackTimer() override { timer = false; }
+    void closeChannel(uint32_t) override { ++directClosed; }
+    void startFallbackTimer(uint32_t) override { timer = true; }
+    void stopFallbackTimer(uint32_t) override { timer = false; }
     void showNotice(VideoNotice notice) override { notices.push_back(notice); }
     void showVideoPane(bool shown) override { videoPane = shown; }
     bool openSource() override {
