@@ -26,8 +26,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void hookCancelElement();
-
     WebPane* pane_ = nullptr;
     QUrl requested_;
 };

@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QFont>
-#include <QQuickWindow>
 
 #include <unistd.h>
 
@@ -30,14 +29,9 @@ int main(int argc, char** argv) {
         std::fputs(information->c_str(), stdout);
         return 0;
     }
-    // The embedded browser panes share one GL context with the widgets.
+    // The embedded browser panes share one GL context with the widgets; the browser module
+    // loads only with the first page, after the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    // The browser panes draw their frames in software: a desktop without a graphics card would
-    // otherwise emulate GL for every frame of the scrolling notice strip, the busiest part of
-    // an idle console. QT_QUICK_BACKEND still chooses another.
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    }
     QApplication application(argc, argv);
     QApplication::setApplicationName("TalmorManager");
     talmor::SendTracesToQtLog();

@@ -1,10 +1,9 @@
 #include "console/webpane.h"
 
-#include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
+#include <QTimer>
+
+#include "console/browser/browserview.h"
+#include "console/browserloader.h"
 
 namespace talmor {
 
@@ -12,42 +11,93 @@ bool BrowserAllowed(bool runningAsRoot, const char* disableSandbox) {
     return !runningAsRoot || (disableSandbox != nullptr && *disableSandbox != '\0');
 }
 
-WebPane::WebPane(QWidget* parent) : QWidget(parent), view_(new QWebEngineView(this)) {
-    view_->setContextMenuPolicy(Qt::NoContextMenu);
+WebPane::WebPane(QWidget* parent) : QWidget(parent) {}
+
+BrowserView* WebPane::start() {
+    if (browser_ != nullptr) {
+        return browser_;
+    }
+    browser_ = MakeBrowserView(this);
+    if (browser_ == nullptr) {
+        return nullptr;
+    }
+    if (strip_) {
+        browser_->makeStrip();
+    }
+    if (hookedClick_) {
+        browser_->onElementClicked(hookedElement_, std::move(hookedClick_));
+    }
+    browser_->widget()->setGeometry(rect());
+    browser_->widget()->show();
+    if (!url_.isEmpty()) {
+        browser_->load(url_);
+    }
+    return browser_;
+}
+
+QWebEngineView* WebPane::view() {
+    BrowserView* browser = start();
+    return browser != nullptr ? browser->view() : nullptr;
 }
 
 void WebPane::navigate(const QUrl& url) {
     url_ = url;
-    view_->load(url);
+    if (browser_ != nullptr) {
+        browser_->load(url);
+    }
 }
 
 void WebPane::back() {
-    view_->back();
+    if (browser_ != nullptr) {
+        browser_->back();
+    }
 }
 
 void WebPane::forward() {
-    view_->forward();
+    if (browser_ != nullptr) {
+        browser_->forward();
+    }
 }
 
 void WebPane::reloadCompletely() {
-    view_->page()->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+    if (browser_ != nullptr) {
+        browser_->reloadCompletely();
+    }
 }
 
 void WebPane::makeStrip() {
-    view_->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
-    QWebEngineScript style;
-    style.setName("strip");
-    style.setInjectionPoint(QWebEngineScript::DocumentReady);
-    style.setWorldId(QWebEngineScript::ApplicationWorld);
-    style.setSourceCode("var s = document.createElement('style');"
-                        "s.textContent = 'html,body{margin:0;padding:0;overflow:hidden;"
-                        "font-size:11px;line-height:13px}';"
-                        "document.head.appendChild(s);");
-    view_->page()->scripts().insert(style);
+    strip_ = true;
+    if (browser_ != nullptr) {
+        browser_->makeStrip();
+    }
+}
+
+void WebPane::onElementClicked(const QString& elementId, std::function<void()> clicked) {
+    if (browser_ != nullptr) {
+        browser_->onElementClicked(elementId, std::move(clicked));
+        return;
+    }
+    hookedElement_ = elementId;
+    hookedClick_ = std::move(clicked);
+}
+
+void WebPane::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (browser_ == nullptr) {
+        // Whatever showed the pane finishes first (the window that shows with it is ready
+        // sooner); a pane hidden again by then waits for its next showing.
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible()) {
+                start();
+            }
+        });
+    }
 }
 
 void WebPane::resizeEvent(QResizeEvent*) {
-    view_->setGeometry(rect());
+    if (browser_ != nullptr) {
+        browser_->widget()->setGeometry(rect());
+    }
 }
 
 } // namespace talmor

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QUrlQuery>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include "console/commandids.h"
@@ -86,6 +87,38 @@ TEST(NoticeStripTest, ShowsTheHeaderUntilTheLoginThenTheNotice) {
               QString("http://bo.test/guendong.aspx?GDWidth=%1")
                   .arg(h.window().clientSize().width() - 600));
     EXPECT_GT(h.window().clientSize().width(), 600);
+}
+
+// The browser engine starts with the first pane on screen: a pane of a hidden window keeps the
+// page asked for and loads it once the window shows.
+TEST(LazyBrowserTest, TheWorkPaneOfAHiddenWindowLoadsItsPageOnceShown) {
+    ConsoleHarness h(Deployment(), true);
+    h.login();
+    CTalmorManagerDlg& w = h.window();
+    w.hide();
+    w.ShowInWorkPane(Page("later"));
+    WebPane* pane = w.workPane().browser();
+    ASSERT_NE(pane, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pane->engineStarted()) << "the pane of a hidden window started the browser";
+    w.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->engineStarted(); }, kLoadTimeoutMs));
+    EXPECT_TRUE(WaitForTitle(pane->view(), "later"));
+    EXPECT_EQ(pane->view()->geometry(), pane->rect());
+}
+
+TEST(LazyBrowserTest, TheNoticeStripWaitsForTheWindowAndKeepsItsStripLook) {
+    ConsoleHarness h(Deployment(), true);
+    QCoreApplication::processEvents();
+    WebPane* strip = h.window().noticeStrip();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_FALSE(strip->engineStarted()) << "the strip of the window hidden at the login started";
+    h.login();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip->engineStarted(); }, kLoadTimeoutMs));
+    // Made once shown, the browser still takes the strip's settings asked for before.
+    EXPECT_FALSE(strip->view()->settings()->testAttribute(QWebEngineSettings::ShowScrollBars));
+    strip->navigate(Page("notice"));
+    EXPECT_TRUE(WaitForTitle(strip->view(), "notice"));
 }
 
 TEST(CallOutWindowTest, TheCancelElementOfTheCallOutPageClosesTheWindow) {

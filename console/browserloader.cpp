@@ -1,0 +1,49 @@
+#include "console/browserloader.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QStringList>
+
+#include <cstdio>
+
+#include "console/browser/browserview.h"
+
+namespace talmor {
+
+namespace {
+
+// First to last: beside the program, where it is installed, where this build made it.
+QStringList ModuleCandidates(const QString& programFolder) {
+    const QString file = QStringLiteral(TALMOR_BROWSER_MODULE_FILE);
+    return {programFolder + '/' + file, QStringLiteral(TALMOR_BROWSER_MODULE_INSTALLED),
+            QStringLiteral(TALMOR_BROWSER_MODULE_BUILT)};
+}
+
+MakeBrowserViewFunction LoadModule() {
+    QString tried;
+    for (const QString& path : ModuleCandidates(QCoreApplication::applicationDirPath())) {
+        if (!QFileInfo::exists(path)) {
+            continue;
+        }
+        QLibrary module(path);
+        if (auto make =
+                reinterpret_cast<MakeBrowserViewFunction>(module.resolve(kMakeBrowserView))) {
+            return make;
+        }
+        tried += "\n  " + module.errorString();
+    }
+    std::fprintf(stderr,
+                 "talmormanager: the browser module cannot be loaded; web pages are left out%s\n",
+                 qPrintable(tried));
+    return nullptr;
+}
+
+} // namespace
+
+BrowserView* MakeBrowserView(QWidget* parent) {
+    static const MakeBrowserViewFunction make = LoadModule();
+    return make != nullptr ? make(parent) : nullptr;
+}
+
+} // namespace talmor
