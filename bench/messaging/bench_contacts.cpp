@@ -17,7 +17,10 @@
 
 #include "eventloopsteps.h"
 #include "messaging/contactlist.h"
+#include "messaging/contactpart.h"
 #include "messaging/messagingparts.h"
+#include "messaging/outlistctrl.h"
+#include "messaging/outlistdlg.h"
 #include "protocol/commands.h"
 #include "support/consoleharness.h"
 
@@ -166,9 +169,13 @@ int Run() {
         });
     }
     const Figures emptyTurns = RunInEventLoop(std::vector<std::function<void()>>(kChanges, [] {}));
-    const Figures consoleLoad = RunInEventLoop(loadSteps);
+    // The pane repaints changed rows at its next frame: a run ends with that frame painted.
+    COutListCtrl& list =
+        dynamic_cast<ContactPart&>(*h.window().routes().contacts).pane().listCtrl();
+    const auto painted = [&list] { return !list.repaintPending(); };
+    const Figures consoleLoad = RunInEventLoop(loadSteps, painted);
     const std::size_t held = h.window().contacts().size();
-    const Figures consolePresence = RunInEventLoop(presenceSteps);
+    const Figures consolePresence = RunInEventLoop(presenceSteps, painted);
     const auto [bareLoad, barePresence] = RunBare(datagrams, changes);
 
     std::printf("contacts held by the console: %zu in %u groups\n", held, kGroups);
