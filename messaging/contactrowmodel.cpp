@@ -66,7 +66,9 @@ QVariant ContactRowModel::data(const QModelIndex& index, int role) const {
 }
 
 void ContactRowModel::refresh(ContactList::Change change, uint32_t groupId) {
-    if (change == ContactList::Change::Rows && !sameGroups()) {
+    // Many groups changing at once (a contact-list datagram files members in every group) cost
+    // the view less as one reset than as a layout per group.
+    if (change == ContactList::Change::Rows && (!sameGroups() || groupsToReshape() > 1)) {
         beginResetModel();
         rebuild();
         endResetModel();
@@ -110,6 +112,16 @@ bool ContactRowModel::sameGroups() const {
         }
     }
     return true;
+}
+
+int ContactRowModel::groupsToReshape() const {
+    const auto& groups = list_.groups();
+    int count = 0;
+    for (std::size_t g = 0; g < blocks_.size(); ++g) {
+        const int wanted = groups[g].expanded != 0 ? groups[g].memberCount() : 0;
+        count += wanted != blocks_[g].members ? 1 : 0;
+    }
+    return count;
 }
 
 std::vector<int> ContactRowModel::reshape() {

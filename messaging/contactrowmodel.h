@@ -14,9 +14,9 @@ namespace talmor {
 // The rows of the contact list: for each group in array order its header, then, while it is
 // expanded, one row per member in member order. It keeps the one selected row (a group header
 // or a contact) by what it shows, so the selection stays on its group or contact when the rows
-// change. The view learns of members that come or go as rows inserted or removed at the end of
-// their group's block, so that a list of 10,000 contacts is not laid out anew per change; only
-// a change of the groups themselves resets it.
+// change. The view learns of members that come or go in one group as rows inserted or removed
+// at the end of its block, so that a list of 10,000 contacts is not laid out anew per change; a
+// change of the groups themselves, or of many groups at once, resets it.
 class ContactRowModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -42,9 +42,9 @@ public:
     // The capacity of the cache of decoded nicks and headers: some screens of rows.
     static constexpr std::size_t kCachedTexts = 2048;
 
-    // The list changed (in group `groupId`, or anywhere for 0): groups whose size or expansion
-    // changed gain or lose rows at their end, the groups concerned repaint; a new, gone or
-    // reordered group resets the rows.
+    // The list changed (in group `groupId`, or anywhere for 0): a group whose size or expansion
+    // changed gains or loses rows at its end, the groups concerned repaint; a new, gone or
+    // reordered group, or several groups changing size at once, resets the rows.
     void refresh(ContactList::Change change, uint32_t groupId);
 
     bool isHeader(int row) const;
@@ -80,6 +80,8 @@ private:
     void rebuild();
     // Whether the view knows the list's groups, in the list's order.
     bool sameGroups() const;
+    // How many groups' size or expansion differ from their blocks (the groups being the same).
+    int groupsToReshape() const;
     // Brings each block to its group's size and expansion by rows inserted or removed at its
     // end; returns the positions of the groups whose rows changed so.
     std::vector<int> reshape();

@@ -203,7 +203,6 @@ TEST_F(ContactRowsFollowTheList, MembersComingAndGoingAreInsertedAndRemovedNotRe
                             {headerOfB + 1 + membersOfB, headerOfB + 2 + membersOfB}}));
     list.toggleExpanded(list.indexOfGroup(2));
     list.deleteContact(10);
-    list.moveMember(3, 11);
     EXPECT_EQ(resets, 0);
     // A new group changes the groups themselves.
     list.addGroup("E", 9);
