@@ -39,7 +39,7 @@ void ContactList::addGroup(const std::string& name, uint32_t id) {
 void ContactList::renameGroup(uint32_t id, const std::string& name) {
     if (ContactGroup* group = groupById(id)) {
         group->name = name;
-        notify(Change::Rows);
+        notify(Change::Rows, id);
     }
 }
 
@@ -50,7 +50,7 @@ std::vector<uint32_t> ContactList::removeGroup(uint32_t id) {
     }
     std::vector<uint32_t> members = groups_[static_cast<std::size_t>(index)].members;
     for (uint32_t member : members) {
-        groupIdOf_.erase(member);
+        filed_.erase(member);
         shownStatus_.erase(member);
         records_.remove(member);
     }
@@ -61,8 +61,7 @@ std::vector<uint32_t> ContactList::removeGroup(uint32_t id) {
 
 bool ContactList::addMember(uint32_t groupId, uint32_t contactId) {
     ContactGroup* group = groupById(groupId);
-    if (group == nullptr || records_.find(contactId) == nullptr ||
-        groupIdOf_.count(contactId) != 0) {
+    if (group == nullptr || records_.find(contactId) == nullptr || filed_.count(contactId) != 0) {
         return false;
     }
     if (group->members.size() >= kMaxMembers) {
@@ -72,16 +71,15 @@ bool ContactList::addMember(uint32_t groupId, uint32_t contactId) {
     }
     group->members.push_back(contactId);
     group->expanded = 1;
-    groupIdOf_[contactId] = groupId;
-    recount(*group);
-    notify(Change::Rows);
+    filed_[contactId] = Filing{groupId, false};
+    recount(contactId);
+    notify(Change::Rows, groupId);
     return true;
 }
 
 void ContactList::removeMember(uint32_t contactId) {
     if (ContactGroup* group = detach(contactId)) {
-        recount(*group);
-        notify(Change::Rows);
+        notify(Change::Rows, group->id);
     }
 }
 
@@ -91,23 +89,24 @@ void ContactList::moveMember(uint32_t groupId, uint32_t contactId) {
     if (target == nullptr || record == nullptr) {
         return;
     }
-    const auto current = groupIdOf_.find(contactId);
-    const bool sameGroup = current != groupIdOf_.end() && current->second == groupId;
+    const auto current = filed_.find(contactId);
+    const bool sameGroup = current != filed_.end() && current->second.groupId == groupId;
     if (!sameGroup && target->members.size() >= kMaxMembers) {
         traceWarning("contact list: group " + std::to_string(groupId) + " is full, contact " +
                      std::to_string(contactId) + " stays in its group");
         return;
     }
-    if (ContactGroup* source = detach(contactId)) {
-        recount(*source);
+    Batch batch(*this);
+    if (const ContactGroup* source = detach(contactId)) {
+        notify(Change::Rows, source->id);
     }
     // Like every member added, the moved one is shown.
     target->members.push_back(contactId);
     target->expanded = 1;
-    groupIdOf_[contactId] = groupId;
-    recount(*target);
+    filed_[contactId] = Filing{groupId, false};
+    recount(contactId);
     if (record->status == kStatusOffline) {
-        notify(Change::Rows);
+        notify(Change::Rows, groupId);
     } else {
         promote(contactId);
     }
@@ -122,8 +121,8 @@ void ContactList::demote(uint32_t contactId) {
 }
 
 int ContactList::groupOf(uint32_t contactId) const {
-    const auto found = groupIdOf_.find(contactId);
-    return found == groupIdOf_.end() ? -1 : indexOfGroup(found->second);
+    const auto found = filed_.find(contactId);
+    return found == filed_.end() ? -1 : indexOfGroup(found->second.groupId);
 }
 
 uint32_t ContactList::groupIdAt(int index) const {
@@ -153,7 +152,7 @@ std::vector<uint32_t> ContactList::applyContactEntries(const std::vector<Contact
     Batch batch(*this);
     std::vector<uint32_t> filedInDefault;
     for (const ContactEntry& entry : entries) {
-        if (groupIdOf_.count(entry.id) != 0 || records_.find(entry.id) == nullptr) {
+        if (filed_.count(entry.id) != 0 || records_.find(entry.id) == nullptr) {
             continue;
         }
         if (entry.groupId != 0) {
@@ -204,9 +203,9 @@ void ContactList::contactStatus(uint32_t contactId, uint32_t status) {
     shownStatus_[contactId] = status;
     if (before == kStatusAway && status == kStatusOnline) {
         promote(contactId);
-    } else if (ContactGroup* group = groupById(groupIdOfOrZero(contactId))) {
-        recount(*group);
-        notify(Change::Rows, group->id);
+    } else if (const uint32_t group = groupIdOfOrZero(contactId)) {
+        recount(contactId);
+        notify(Change::Rows, group);
     }
 }
 
@@ -214,12 +213,10 @@ void ContactList::deleteContact(uint32_t contactId) {
     if (records_.find(contactId) == nullptr) {
         return;
     }
-    if (ContactGroup* group = detach(contactId)) {
-        recount(*group);
-    }
+    const ContactGroup* group = detach(contactId);
     shownStatus_.erase(contactId);
     records_.remove(contactId);
-    notify(Change::Rows);
+    notify(Change::Rows, group != nullptr ? group->id : 0);
 }
 
 bool ContactList::addNewContact(uint32_t contactId) {
@@ -248,7 +245,7 @@ void ContactList::allOffline() {
         }
     }
     groups_.clear();
-    groupIdOf_.clear();
+    filed_.clear();
     shownStatus_.clear();
     notify(Change::Rows);
 }
@@ -259,7 +256,7 @@ void ContactList::toggleExpanded(int index) {
     }
     ContactGroup& group = groups_[static_cast<std::size_t>(index)];
     group.expanded = group.expanded != 0 ? 0 : 1;
-    notify(Change::Rows);
+    notify(Change::Rows, group.id);
 }
 
 ContactGroup* ContactList::groupById(uint32_t id) {
@@ -268,33 +265,39 @@ ContactGroup* ContactList::groupById(uint32_t id) {
 }
 
 uint32_t ContactList::groupIdOfOrZero(uint32_t contactId) const {
-    const auto found = groupIdOf_.find(contactId);
-    return found == groupIdOf_.end() ? 0 : found->second;
+    const auto found = filed_.find(contactId);
+    return found == filed_.end() ? 0 : found->second.groupId;
 }
 
 ContactGroup* ContactList::detach(uint32_t contactId) {
-    const auto found = groupIdOf_.find(contactId);
-    if (found == groupIdOf_.end()) {
+    const auto found = filed_.find(contactId);
+    if (found == filed_.end()) {
         return nullptr;
     }
-    ContactGroup* group = groupById(found->second);
-    groupIdOf_.erase(found);
+    ContactGroup* group = groupById(found->second.groupId);
+    const bool counted = found->second.online;
+    filed_.erase(found);
     if (group != nullptr) {
         auto& members = group->members;
         members.erase(std::remove(members.begin(), members.end(), contactId), members.end());
+        group->onlineCount -= counted ? 1 : 0;
     }
     return group;
 }
 
-void ContactList::recount(ContactGroup& group) {
-    int online = 0;
-    for (uint32_t member : group.members) {
-        const ContactRecord* record = records_.find(member);
-        if (record != nullptr && record->status != kStatusOffline) {
-            ++online;
-        }
+void ContactList::recount(uint32_t contactId) {
+    const auto found = filed_.find(contactId);
+    if (found == filed_.end()) {
+        return;
     }
-    group.onlineCount = online;
+    const ContactRecord* record = records_.find(contactId);
+    const bool online = record != nullptr && record->status != kStatusOffline;
+    ContactGroup* group = groupById(found->second.groupId);
+    if (group == nullptr || online == found->second.online) {
+        return;
+    }
+    found->second.online = online;
+    group->onlineCount += online ? 1 : -1;
 }
 
 void ContactList::moveWithin(uint32_t contactId, bool toFront) {
@@ -309,7 +312,7 @@ void ContactList::moveWithin(uint32_t contactId, bool toFront) {
     } else {
         std::rotate(at, at + 1, members.end());
     }
-    recount(*group);
+    recount(contactId);
     notify(Change::Rows, group->id);
 }
 

@@ -122,16 +122,23 @@ public:
 private:
     ContactGroup* groupById(uint32_t id);
     uint32_t groupIdOfOrZero(uint32_t contactId) const;
-    // Removes the contact from its group's members; the group, or none.
+    // Removes the contact from its group's members and counts; the group, or none.
     ContactGroup* detach(uint32_t contactId);
-    void recount(ContactGroup& group);
+    // Counts the filed contact as its record's status says, adjusting its group's online count
+    // by this one contact: a presence change costs no walk over the group.
+    void recount(uint32_t contactId);
     void moveWithin(uint32_t contactId, bool toFront);
     void notify(Change change, uint32_t groupId = 0);
 
     ContactStore& records_;
     std::vector<ContactGroup> groups_;
-    // The group id each filed contact is in.
-    std::unordered_map<uint32_t, uint32_t> groupIdOf_;
+    struct Filing {
+        uint32_t groupId = 0;
+        // Whether the contact is counted in its group's onlineCount.
+        bool online = false;
+    };
+    // Where each filed contact is, and how it is counted.
+    std::unordered_map<uint32_t, Filing> filed_;
     // The status each contact had when the list last applied its presence: the main window
     // stores a new status in the record before the event reaches the list, and coming back
     // from away must still be told from other changes.

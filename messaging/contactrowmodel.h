@@ -7,13 +7,16 @@
 #include <vector>
 
 #include "messaging/contactlist.h"
+#include "messaging/contacttextcache.h"
 
 namespace talmor {
 
 // The rows of the contact list: for each group in array order its header, then, while it is
 // expanded, one row per member in member order. It keeps the one selected row (a group header
 // or a contact) by what it shows, so the selection stays on its group or contact when the rows
-// are rebuilt.
+// change. The view learns of members that come or go in one group as rows inserted or removed
+// at the end of its block, so that a list of 10,000 contacts is not laid out anew per change; a
+// change of the groups themselves, or of many groups at once, resets it.
 class ContactRowModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -36,8 +39,12 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    // The list changed (in group `groupId`, or anywhere for 0): rows are rebuilt, or only
-    // repainted while they keep their shape.
+    // The capacity of the cache of decoded nicks and headers: some screens of rows.
+    static constexpr std::size_t kCachedTexts = 2048;
+
+    // The list changed (in group `groupId`, or anywhere for 0): a group whose size or expansion
+    // changed gains or loses rows at its end, the groups concerned repaint; a new, gone or
+    // reordered group, or several groups changing size at once, resets the rows.
     void refresh(ContactList::Change change, uint32_t groupId);
 
     bool isHeader(int row) const;
@@ -59,20 +66,36 @@ public:
     uint32_t selectedContact() const { return selectedContact_; }
 
 private:
-    struct Row {
+    // A group as the view knows it: its id, the row of its header and the member rows under it.
+    struct Block {
+        uint32_t groupId;
+        int header;
+        int members;
+    };
+    struct Place {
         int group;
         int member; // -1 for the header
     };
+    Place placeOf(int row) const;
     void rebuild();
-    // Whether the rows as built still match the groups' sizes and expansion.
-    bool sameRows() const;
+    // Whether the view knows the list's groups, in the list's order.
+    bool sameGroups() const;
+    // How many groups' size or expansion differ from their blocks (the groups being the same).
+    int groupsToReshape() const;
+    // Brings each block to its group's size and expansion by rows inserted or removed at its
+    // end; returns the positions of the groups whose rows changed so.
+    std::vector<int> reshape();
+    // The rows of the group blocks from `first` to `last` (positions) repaint.
+    void repaintGroups(int first, int last);
     // A group or contact that went is no longer selected.
     void dropGoneSelection();
     void repaintRow(int row);
 
     const ContactList& list_;
-    std::vector<Row> rows_;
-    std::vector<int> headerRows_;
+    std::vector<Block> blocks_;
+    int rowCount_ = 0;
+    mutable ContactTextCache nicks_{kCachedTexts};
+    mutable ContactTextCache headers_{kCachedTexts};
     uint32_t selectedGroupId_ = 0;
     uint32_t selectedContact_ = 0;
 };

@@ -4,6 +4,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 #include "kit/eventroutes.h"
 #include "messaging/contactrowdelegate.h"
 #include "messaging/contactrowmodel.h"
@@ -21,6 +23,9 @@ COutListCtrl::COutListCtrl(QWidget* parent) : QListView(parent) {
     setAcceptDrops(true);
     setDropIndicatorShown(false);
     viewport()->setAcceptDrops(true);
+    frame_.setSingleShot(true);
+    frame_.setTimerType(Qt::PreciseTimer);
+    connect(&frame_, &QTimer::timeout, this, &COutListCtrl::paintFrame);
 }
 
 int COutListCtrl::rowAt(const QPoint& pos) const {
@@ -36,16 +41,43 @@ QRect COutListCtrl::rowOnScreen(int row) const {
     return QRect(viewport()->mapToGlobal(rect.topLeft()), rect.size());
 }
 
-void COutListCtrl::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
-                               const QList<int>& roles) {
+std::pair<int, int> COutListCtrl::shownRows() const {
     const QRect shown = viewport()->rect();
     const int first = rowAt(shown.topLeft());
     int last = rowAt(QPoint(0, shown.bottom()));
     if (last < 0 && model() != nullptr) {
         last = model()->rowCount() - 1; // the rows end above the bottom
     }
-    if (first < 0 || (topLeft.row() <= last && bottomRight.row() >= first)) {
-        QListView::dataChanged(topLeft, bottomRight, roles);
+    return {first, last};
+}
+
+void COutListCtrl::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                               const QList<int>&) {
+    const auto [first, last] = shownRows();
+    if (first >= 0 && (topLeft.row() > last || bottomRight.row() < first)) {
+        return;
+    }
+    // What changed on screen shows at the next frame, all its roles at once.
+    changedFirst_ = changedFirst_ < 0 ? topLeft.row() : std::min(changedFirst_, topLeft.row());
+    changedLast_ = std::max(changedLast_, bottomRight.row());
+    if (!frame_.isActive()) {
+        const qint64 since = sinceFrame_.isValid() ? sinceFrame_.elapsed() : kFrameMs;
+        frame_.start(static_cast<int>(std::max<qint64>(0, kFrameMs - since)));
+    }
+}
+
+void COutListCtrl::paintFrame() {
+    sinceFrame_.start();
+    // Only the rows on screen now, and whatever layout the view has pending: the changed rows
+    // must show even when the view meant to lay out and repaint them later.
+    const auto [shownFirst, shownLast] = shownRows();
+    const int first = std::max(changedFirst_, shownFirst);
+    const int last = std::min(changedLast_, shownLast);
+    changedFirst_ = -1;
+    changedLast_ = -1;
+    if (first >= 0 && first <= last) {
+        viewport()->update(
+            visualRect(model()->index(first, 0)).united(visualRect(model()->index(last, 0))));
     }
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QListView>
+#include <QTimer>
 
 #include <cstdint>
+#include <utility>
 
 namespace talmor {
 
@@ -22,6 +25,12 @@ public:
     // The row's rectangle on the screen.
     QRect rowOnScreen(int row) const;
 
+    // Changed rows repaint at most once per frame of this many milliseconds: a burst of
+    // presence changes costs one paint, not one per change.
+    static constexpr int kFrameMs = 16;
+    // Whether changed rows on screen wait for the next frame to repaint.
+    bool repaintPending() const { return frame_.isActive(); }
+
 signals:
     void rowClicked(int row);
     void rowDoubleClicked(int row);
@@ -30,7 +39,7 @@ signals:
     void callDropped(uint32_t callId, int row);
 
 protected:
-    // Rows that change off screen cost no repaint.
+    // Rows that change off screen cost no repaint; those on screen wait for the next frame.
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = QList<int>()) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -44,6 +53,16 @@ protected:
 private:
     // The contact row under a drop, or -1 when the data is no call or the row no contact.
     int dropRow(const QDropEvent& event) const;
+    // The first and last row on screen (first -1 while no row is at the top).
+    std::pair<int, int> shownRows() const;
+    // Repaints the rows changed since the last frame.
+    void paintFrame();
+
+    QTimer frame_;
+    QElapsedTimer sinceFrame_;
+    // The span of changed rows waiting for the frame, or -1.
+    int changedFirst_ = -1;
+    int changedLast_ = -1;
 };
 
 // The call id a dragged call carries (decimal ASCII), or 0 when the data is not one.

@@ -3,7 +3,9 @@
 // console's main window on the offscreen platform, shown, through its protocol core to the
 // real COutListDlg, one datagram per turn of the event loop; a 1 ms timer measures the longest
 // stall of the loop. The same events applied to the bare ContactList, without protocol or view,
-// are the reference of the same run. Goal: no stall over 50 ms.
+// are the reference of the same run; 10,000 empty turns of the same loop show the floor that
+// one turn per datagram costs. Goals: loading and presence each within 3x of the bare
+// ContactList, and no stall over 16 ms (one frame).
 #include <QApplication>
 #include <QElapsedTimer>
 
@@ -15,7 +17,10 @@
 
 #include "eventloopsteps.h"
 #include "messaging/contactlist.h"
+#include "messaging/contactpart.h"
 #include "messaging/messagingparts.h"
+#include "messaging/outlistctrl.h"
+#include "messaging/outlistdlg.h"
 #include "protocol/commands.h"
 #include "support/consoleharness.h"
 
@@ -29,6 +34,8 @@ constexpr uint32_t kChanges = 10000;
 constexpr uint32_t kPerDatagram = 100;
 constexpr uint32_t kFirstGroup = 500;
 constexpr uint32_t kFirstContact = 100000;
+constexpr double kGoalRatio = 3.0;
+constexpr double kGoalStallMs = 16.0;
 
 struct Change {
     uint16_t command; // 512 online, 515 status, 513 offline
@@ -161,9 +168,14 @@ int Run() {
             });
         });
     }
-    const Figures consoleLoad = RunInEventLoop(loadSteps);
+    const Figures emptyTurns = RunInEventLoop(std::vector<std::function<void()>>(kChanges, [] {}));
+    // The pane repaints changed rows at its next frame: a run ends with that frame painted.
+    COutListCtrl& list =
+        dynamic_cast<ContactPart&>(*h.window().routes().contacts).pane().listCtrl();
+    const auto painted = [&list] { return !list.repaintPending(); };
+    const Figures consoleLoad = RunInEventLoop(loadSteps, painted);
     const std::size_t held = h.window().contacts().size();
-    const Figures consolePresence = RunInEventLoop(presenceSteps);
+    const Figures consolePresence = RunInEventLoop(presenceSteps, painted);
     const auto [bareLoad, barePresence] = RunBare(datagrams, changes);
 
     std::printf("contacts held by the console: %zu in %u groups\n", held, kGroups);
@@ -181,9 +193,17 @@ int Run() {
     std::printf("  bare ContactList (reference):               %8.1f ms total, longest "
                 "change %6.3f ms\n",
                 barePresence.totalMs, barePresence.longestMs);
-    const double worst = std::max(consoleLoad.longestMs, consolePresence.longestMs);
-    std::printf("goal: no stall over 50 ms: %s (%.2f ms)\n", worst <= 50.0 ? "met" : "MISSED",
-                worst);
+    std::printf("%u empty event-loop turns (the floor of one turn per datagram): %8.1f ms total, "
+                "longest stall %6.2f ms\n",
+                kChanges, emptyTurns.totalMs, emptyTurns.longestMs);
+    const auto goal = [](const char* what, double value, double limit, const char* unit) {
+        std::printf("goal: %s %.1f%s: %s (%.2f%s)\n", what, limit, unit,
+                    value <= limit ? "met" : "MISSED", value, unit);
+    };
+    goal("load within", consoleLoad.totalMs / bareLoad.totalMs, kGoalRatio, "x");
+    goal("load no stall over", consoleLoad.longestMs, kGoalStallMs, " ms");
+    goal("presence within", consolePresence.totalMs / barePresence.totalMs, kGoalRatio, "x");
+    goal("presence no stall over", consolePresence.longestMs, kGoalStallMs, " ms");
     return held == kContacts ? 0 : 1;
 }
 

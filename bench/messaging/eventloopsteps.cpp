@@ -12,7 +12,8 @@ double Ms(long long ns) {
     return static_cast<double>(ns) / 1e6;
 }
 
-Figures RunInEventLoop(const std::vector<std::function<void()>>& steps) {
+Figures RunInEventLoop(const std::vector<std::function<void()>>& steps,
+                       const std::function<bool()>& settled) {
     QElapsedTimer clock;
     clock.start();
     qint64 lastTick = 0;
@@ -37,7 +38,7 @@ Figures RunInEventLoop(const std::vector<std::function<void()>>& steps) {
     };
     ticker.start();
     QTimer::singleShot(0, step);
-    while (!done) {
+    while (!done || !settled()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     // The last paints belong to the run.

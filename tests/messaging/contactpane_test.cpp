@@ -2,13 +2,17 @@
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "console/commandids.h"
 #include "console/ecpbar.h"
@@ -16,6 +20,8 @@
 #include "kit/eventroutes.h"
 #include "messaging/contactactions.h"
 #include "messaging/contactmenu.h"
+#include "messaging/contactpictures.h"
+#include "messaging/contactrowdelegate.h"
 #include "messaging/contactrowmodel.h"
 #include "messaging/contacttexts.h"
 #include "messaging/creategroupdlg.h"
@@ -112,6 +118,82 @@ TEST_F(ContactPaneTest, PresenceReordersMembersRecountsAndRecolours) {
     EXPECT_EQ(rowTexts()[3], U("我的好友 (1/2)"));
     EXPECT_EQ(h.window().contacts().find(kColleague)->status, kStatusOffline);
     EXPECT_EQ(h.window().contacts().find(kSubscriber)->status, kStatusAway);
+}
+
+// Counts the paints of a widget.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// A status mark as the list paints it on a white row.
+QImage MarkOnWhite(uint32_t status) {
+    QImage mark(16, 16, QImage::Format_RGB32);
+    mark.fill(Qt::white);
+    QPainter painter(&mark);
+    painter.drawPixmap(0, 0, StatusPicture(status));
+    return mark;
+}
+
+// Presence changes come faster than frames: the pane repaints once per frame rather than once
+// per change, and once the last frame is painted the screen shows exactly what the rows hold.
+TEST_F(ContactPaneTest, ChangesFasterThanFramesEndOnScreenAsTheRowsAre) {
+    standardLogin();
+    h.window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&h.window()));
+    COutListCtrl& ctrl = pane().listCtrl();
+    QWidget* viewport = ctrl.viewport();
+    ASSERT_TRUE(viewport->isVisible());
+    mouse(QEvent::MouseButtonPress, rowOf(kColleague), Qt::LeftButton);
+    const auto settle = [&] {
+        const bool framed = QTest::qWaitFor([&] { return !ctrl.repaintPending(); });
+        QCoreApplication::processEvents(); // the frame's paint
+        return framed;
+    };
+    ASSERT_TRUE(settle());
+    PaintCounter counter;
+    viewport->installEventFilter(&counter);
+    QElapsedTimer clock;
+    clock.start();
+    constexpr int kRounds = 25;
+    for (int round = 0; round < kRounds; ++round) {
+        online(kMerchant);
+        statusChange(kMerchant, kStatusAway);
+        online(kColleague, kStatusAway);
+        statusChange(kColleague, kStatusOnline);
+        online(kSubscriber);
+        offline(kSubscriber);
+        offline(kMerchant);
+    }
+    online(kSubscriber, kStatusAway);
+    online(kMerchant);
+    const qint64 elapsed = clock.elapsed();
+    ASSERT_TRUE(settle());
+    viewport->removeEventFilter(&counter);
+    // One paint per frame that passed, and the last.
+    EXPECT_LE(counter.paints, elapsed / COutListCtrl::kFrameMs + 2)
+        << kRounds * 7 + 2 << " changes";
+
+    EXPECT_EQ(rowTexts(),
+              (std::vector<QString>{U("重点老人 (0/0)"), U("服务商家 (1/1)"), U("安居家电维修"),
+                                    U("我的好友 (2/2)"), U("张大爷"), U("值班员小李")}));
+    EXPECT_EQ(pane().rows().selectedContact(), kColleague);
+    // What the window shows (its backing store), against the rows painted afresh.
+    const QPixmap shot = h.window().screen()->grabWindow(h.window().winId());
+    const QRect area(viewport->mapTo(viewport->window(), QPoint(0, 0)), viewport->size());
+    const QImage onScreen = shot.toImage().copy(area).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(onScreen, viewport->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    for (const auto& [contact, status] :
+         {std::pair{kMerchant, kStatusOnline}, std::pair{kSubscriber, kStatusAway},
+          std::pair{kColleague, kStatusOnline}}) {
+        const QRect row = ctrl.visualRect(pane().rows().index(rowOf(contact)));
+        const QRect mark(ContactRowDelegate::kFirstColumn, row.top() + (row.height() - 16) / 2, 16,
+                         16);
+        EXPECT_EQ(onScreen.copy(mark), MarkOnWhite(status)) << contact;
+    }
 }
 
 TEST_F(ContactPaneTest, ClickSelectsAndSelectionIsPaintedLightBlue) {
