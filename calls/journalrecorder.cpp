@@ -1,5 +1,7 @@
 #include "calls/journalrecorder.h"
 
+#include <algorithm>
+
 #include "protocol/commands.h"
 #include "storage/datafiles.h"
 
@@ -46,15 +48,41 @@ void JournalRecorder::setEnabled(bool enabled) {
 }
 
 void JournalRecorder::record(JournalStep step, const CallRecord& call, const std::string& detail) {
+    if (callers_.size() >= nextSweep_ && callers_.count(call.callId) == 0) {
+        forgetFinishedCallers();
+    }
     Caller& caller = callers_[call.callId];
-    caller = {call.userId, call.userName, static_cast<int32_t>(call.category)};
+    caller = {call.userId, call.userName, static_cast<int32_t>(call.category), ++steps_};
     write({0, call.callId, caller.id, caller.name, caller.category, step, detail});
 }
 
 void JournalRecorder::record(JournalStep step, uint32_t callId, const std::string& detail) {
     const auto known = callers_.find(callId);
-    const Caller caller = known == callers_.end() ? Caller{} : known->second;
+    Caller caller;
+    if (known != callers_.end()) {
+        known->second.recorded = ++steps_;
+        caller = known->second;
+    }
     write({0, callId, caller.id, caller.name, caller.category, step, detail});
+}
+
+void JournalRecorder::forgetFinishedCallers() {
+    if (listed_) {
+        std::vector<std::pair<uint64_t, uint32_t>> finished; // (recorded, call), oldest first
+        for (const auto& [callId, caller] : callers_) {
+            if (!listed_(callId)) {
+                finished.emplace_back(caller.recorded, callId);
+            }
+        }
+        if (finished.size() > finishedCallers_) {
+            const auto keptFrom = finished.end() - static_cast<std::ptrdiff_t>(finishedCallers_);
+            std::nth_element(finished.begin(), keptFrom, finished.end());
+            for (auto each = finished.begin(); each != keptFrom; ++each) {
+                callers_.erase(each->second);
+            }
+        }
+    }
+    nextSweep_ = std::max(2 * callers_.size(), 2 * finishedCallers_);
 }
 
 void JournalRecorder::onCallRequest(uint16_t command, uint32_t callId, const std::string& detail) {

@@ -55,6 +55,21 @@ public:
     void record(storage::JournalStep step, uint32_t callId, const std::string& detail = {});
     void onCallRequest(uint16_t command, uint32_t callId, const std::string& detail) override;
 
+    // Whether a call still waits in a pane or is handled here: its caller stays known for the
+    // steps still to come. Without it every caller is kept.
+    void setListedCheck(std::function<bool(uint32_t callId)> listed) {
+        listed_ = std::move(listed);
+    }
+    // The callers of calls no longer listed that stay known, the most recently recorded: a
+    // step can follow a call out of the lists (the server's confirmation of its report), and
+    // a console that runs for months must not keep the caller of every call it saw.
+    static constexpr std::size_t kFinishedCallers = 1000;
+    void setFinishedCallers(std::size_t count) {
+        finishedCallers_ = count;
+        nextSweep_ = 2 * count;
+    }
+    std::size_t callersKnown() const { return callers_.size(); }
+
     // Steps that wait for the journal, kept in memory at most.
     static constexpr std::size_t kMaxWaiting = 200000;
     std::size_t waiting() const { return waiting_.size(); }
@@ -72,7 +87,9 @@ private:
         uint32_t id = 0;
         std::string name;
         int32_t category = -1;
+        uint64_t recorded = 0; // when a step of the call was last recorded, in steps
     };
+    void forgetFinishedCallers();
     void write(storage::JournalEntry entry);
     void drain();
     void setFailing(bool failing);
@@ -84,6 +101,12 @@ private:
     storage::CallJournal journal_;
     std::string folder_;
     std::unordered_map<uint32_t, Caller> callers_;
+    std::function<bool(uint32_t)> listed_;
+    std::size_t finishedCallers_ = kFinishedCallers;
+    // The callers are swept when this many are known: twice the number kept by the last sweep,
+    // so that a sweep costs each step a constant share.
+    std::size_t nextSweep_ = 2 * kFinishedCallers;
+    uint64_t steps_ = 0;
     std::vector<storage::JournalEntry> waiting_;
     bool enabled_ = true;
     bool failing_ = false;

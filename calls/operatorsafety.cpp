@@ -18,6 +18,7 @@
 #include "kit/artwork.h"
 #include "kit/consolehost.h"
 #include "kit/consoleui.h"
+#include "kit/eventroutes.h"
 #include "kit/gbktext.h"
 #include "protocol/ownprofile.h"
 #include "protocol/platformclient.h"
@@ -89,6 +90,7 @@ OperatorSafety::OperatorSafety(ConsoleHost& window, CallIntake& intake, SafetySw
     journal_.setBatchScheduler(
         [this] { QTimer::singleShot(0, this, [this] { journal_.commitWaiting(); }); });
     window.client().setCallRequestObserver(&journal_);
+    journal_.setListedCheck([this](uint32_t callId) { return listedHere(callId); });
     window.addMenuCommand(QString::fromUtf8("系统(&C)"), kJournalCommand,
                           QString::fromUtf8("呼叫处理日志"), true, [this] { openJournalWindow(); });
     for (int code = 0; code < static_cast<int>(kCategoryCount); ++code) {
@@ -187,6 +189,16 @@ const CallRecord* OperatorSafety::waitingRecord(uint32_t callId) const {
         }
     }
     return nullptr;
+}
+
+bool OperatorSafety::listedHere(uint32_t callId) const {
+    for (int code = 0; code < static_cast<int>(kCategoryCount); ++code) {
+        if (intake_.pane(code).model().holds(callId)) {
+            return true;
+        }
+    }
+    const HandlingReceiver* handling = window_.routes().handling;
+    return handling != nullptr && handling->holds(callId);
 }
 
 void OperatorSafety::scheduleSync() {

@@ -81,6 +81,8 @@ private:
     void blinkTray();
     void scheduleSync();
     const CallRecord* waitingRecord(uint32_t callId) const;
+    // Waiting in a pane or in the processing list.
+    bool listedHere(uint32_t callId) const;
 
     ConsoleHost& window_;
     CallIntake& intake_;

@@ -9,8 +9,6 @@
 // the datagram service nor lose track of the calls.
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
@@ -27,6 +25,7 @@
 #include "calls/callintake.h"
 #include "calls/operatorsafety.h"
 #include "console/talmormanagerdlg.h"
+#include "consolewatch.h"
 #include "protocol/trace.h"
 #include "storage/calljournal.h"
 #include "storage/datafiles.h"
@@ -46,19 +45,6 @@ using namespace talmor::e2e;
 int gStorm = 20000;          // calls in the storm (the first argument when given)
 constexpr int kCategory = 5; // "租房售房": a pane of its own, no seed calls
 constexpr int kTimeoutMs = 300000;
-
-long ResidentKb() {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-        }
-    }
-    return -1;
-}
 
 // The longest gap between two turns of the event loop while it runs.
 class StallProbe {
@@ -140,29 +126,9 @@ private:
 
 class Storm {
 public:
-    explicit Storm(const ServerProcess& server) : control_(server.httpPort()) {}
+    explicit Storm(const ServerProcess& server) : watch_(server.httpPort()) {}
 
-    // The server's view of the active console of `operatorId`; none when it has none.
-    std::optional<QJsonObject> activeConsole(uint32_t operatorId) {
-        const auto consoles = control_.get("/api/consoles");
-        for (const QJsonValue& entry : consoles ? consoles->array() : QJsonArray()) {
-            const QJsonObject console = entry.toObject();
-            if (console.value("operator").toInt() == static_cast<int>(operatorId) &&
-                console.value("state").toString() == "active") {
-                return console;
-            }
-        }
-        return std::nullopt;
-    }
-    int unacknowledged(uint32_t operatorId) {
-        const auto console = activeConsole(operatorId);
-        return console ? console->value("unacknowledged").toInt() : -1;
-    }
-    bool settled(uint32_t operatorId) {
-        const auto console = activeConsole(operatorId);
-        return console && console->value("ready").toBool() &&
-               console->value("unacknowledged").toInt() == 0;
-    }
+    bool settled(uint32_t operatorId) { return watch_.settled(operatorId); }
 
     // Sends the storm and waits until `listed` counts it all and the server has every
     // acknowledgement of `operatorId`.
@@ -177,17 +143,14 @@ public:
         QElapsedTimer clock;
         probe.start();
         clock.start();
-        const auto answer = control_.post(
-            QString("/api/calls/inject?category=%1&user=2001&count=%2").arg(kCategory).arg(gStorm));
-        if (!answer) {
+        const auto injected = watch_.inject(kCategory, gStorm);
+        if (!injected) {
             std::fprintf(stderr, "the storm was refused\n");
             return figures;
         }
-        const auto first = static_cast<uint32_t>(answer->object().value("callId").toInteger());
-        const auto last = static_cast<uint32_t>(answer->object().value("lastCallId").toInteger());
-        const auto listed = [&] { return countListed(first, last); };
+        const auto listed = [&] { return countListed(injected->first, injected->last); };
         if (!waitFor([&] { return listed() >= gStorm; }, kTimeoutMs) ||
-            !waitFor([&] { return unacknowledged(operatorId) == 0; }, kTimeoutMs)) {
+            !waitFor([&] { return watch_.unacknowledged(operatorId) == 0; }, kTimeoutMs)) {
             std::fprintf(stderr, "operator %u: %d of %d calls listed in time\n", operatorId,
                          listed(), gStorm);
             probe.stop();
@@ -208,7 +171,7 @@ public:
     }
 
 private:
-    ControlClient control_;
+    ConsoleWatch watch_;
 };
 
 // With `withView`, a live view is open on the server through the storm.

@@ -183,6 +183,28 @@ TEST_F(RecorderTest, WaitingStepsNeverReachTheNextOperatorsJournal) {
     EXPECT_TRUE(entries().empty());
 }
 
+// A console that runs for months keeps the callers of the calls it still lists and of the
+// newest finished ones, not of every call it ever saw.
+TEST_F(RecorderTest, TheCallersOfLongFinishedCallsAreForgottenThoseOfListedCallsKept) {
+    ASSERT_TRUE(recorder.open(folder.path()));
+    recorder.setListedCheck([](uint32_t callId) { return callId == 1; });
+    recorder.setFinishedCallers(10);
+    for (uint32_t id = 1; id <= 1000; ++id) {
+        recorder.record(JournalStep::Shown, Sos(id));
+    }
+    // At most twice what a sweep keeps: the listed call and the ten newest finished ones.
+    EXPECT_LE(recorder.callersKnown(), 2u * (1 + 10));
+    recorder.onCallRequest(CMD_TAKE_CALL, 1, {});  // listed from the first step on
+    recorder.record(JournalStep::Confirmed, 1000); // the newest finished call
+    recorder.record(JournalStep::Confirmed, 2);    // finished 998 calls ago
+    const std::vector<JournalEntry> found = entries();
+    ASSERT_EQ(found.size(), 1003u);
+    EXPECT_EQ(found[1000].callId, 1u);
+    EXPECT_EQ(found[1000].callerName, testing::Gbk("张大爷"));
+    EXPECT_EQ(found[1001].callerId, 2001u);
+    EXPECT_EQ(found[1002].callerId, 0u);
+}
+
 TEST(JournalTexts, CsvQuotesWhatNeedsItAndDisarmsFormulas) {
     JournalEntry entry{1'765'000'000'000,         12, 2001,
                        testing::Gbk("王,\"五\""), 1,  JournalStep::ReportSaved,

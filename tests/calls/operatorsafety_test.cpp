@@ -298,6 +298,32 @@ TEST_F(SafetyTest, EveryStepOfATakenReportedAndConfirmedCallIsJournalled) {
     EXPECT_EQ(stepsOf(8).size(), 6u);
 }
 
+// The journal forgets the callers of finished calls, never those of calls still waiting in a
+// pane or held in the processing list: their later steps are filed with their caller.
+TEST_F(SafetyTest, TheJournalKeepsTheCallersOfWaitingAndTakenCallsAndForgetsFinishedOnes) {
+    safety->journal().setFinishedCallers(2);
+    newCall(Caller(1, kSos));
+    newCall(Caller(2, kHelp));
+    take(kHelp);
+    for (uint32_t id = 10; id < 60; ++id) {
+        newCall(Caller(id, 5));
+        h.deliver(CMD_CALL_GONE, [id](OutPacket& out) { out.writeInt(id); });
+    }
+    EXPECT_LE(safety->journal().callersKnown(), 2u * (2 + 2));
+    take(kSos);
+    h.window().client().callReport(2, testing::Gbk("已上门"));
+    for (const auto& [callId, step] :
+         {std::pair{1u, JournalStep::Taken}, std::pair{2u, JournalStep::ReportSaved}}) {
+        storage::JournalFilter filter;
+        filter.callId = callId;
+        std::vector<JournalEntry> entries;
+        ASSERT_TRUE(safety->journal().query(filter, entries));
+        ASSERT_FALSE(entries.empty());
+        EXPECT_EQ(entries.back().step, step) << callId;
+        EXPECT_EQ(entries.back().callerId, 2000 + callId) << callId;
+    }
+}
+
 // A list entry carries no category on the wire: each call is journalled (and shown, and handed
 // to the processing list) under the category of the list that delivered it.
 TEST_F(SafetyTest, ListedCallsAreJournalledUnderTheirOwnCategory) {
