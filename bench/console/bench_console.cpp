@@ -1,6 +1,7 @@
 // Times the console program from outside: process start to the login dialog, start URL to the
 // ready window against a local quorvane-server, and its resident memory once ready; each
-// beside a bare Qt Widgets program that shows one dialog, measured in the same run.
+// beside a bare Qt Widgets program that shows one dialog, measured in the same run. Goals: the
+// login dialog within 1.5x of the bare dialog, the ready window within 3x, under 100 MB.
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QThread>
@@ -89,9 +90,16 @@ int main(int argc, char** argv) {
     std::printf(
         "  resident memory once ready:          %7.1f MB   (bare Qt dialog:       %5.1f MB)\n",
         Median(readyMb), Median(bareMb));
-    const bool met = Median(dialogMs) >= 0 && Median(dialogMs) < 500 && Median(readyMs) >= 0 &&
-                     Median(readyMs) < 1000 && Median(readyMb) < 150;
-    std::printf("  goals (dialog < 500 ms, ready < 1000 ms, memory < 150 MB): %s\n",
-                met ? "met" : "NOT met");
+    // Each goal against the bare dialog of the same run; a console that never got there misses.
+    const double bare = Median(bareMs);
+    const auto within = [bare](double ms, double times) {
+        return ms >= 0 && bare > 0 && ms <= times * bare;
+    };
+    std::printf("  goal: login dialog within 1.5x of the bare dialog: %s (%.1fx)\n",
+                within(Median(dialogMs), 1.5) ? "met" : "MISSED", Median(dialogMs) / bare);
+    std::printf("  goal: ready main window within 3x of the bare dialog: %s (%.1fx)\n",
+                within(Median(readyMs), 3.0) ? "met" : "MISSED", Median(readyMs) / bare);
+    std::printf("  goal: resident memory once ready under 100 MB: %s (%.1f MB)\n",
+                Median(readyMb) >= 0 && Median(readyMb) < 100 ? "met" : "MISSED", Median(readyMb));
     return 0;
 }
