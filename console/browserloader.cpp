@@ -13,11 +13,19 @@ namespace talmor {
 
 namespace {
 
-// First to last: beside the program, where it is installed, where this build made it.
+// First to last: beside the program, where it is installed, and, for a program of this build
+// tree only (its test programs live in other folders of it), where the build made it. An
+// installed program never loads code from a build directory.
 QStringList ModuleCandidates(const QString& programFolder) {
     const QString file = QStringLiteral(TALMOR_BROWSER_MODULE_FILE);
-    return {programFolder + '/' + file, QStringLiteral(TALMOR_BROWSER_MODULE_INSTALLED),
-            QStringLiteral(TALMOR_BROWSER_MODULE_BUILT)};
+    QStringList candidates{programFolder + '/' + file,
+                           QStringLiteral(TALMOR_BROWSER_MODULE_INSTALLED)};
+    // The program's folder comes resolved from the running executable; so must the tree.
+    const QString buildTree = QFileInfo(QStringLiteral(TALMOR_BUILD_TREE)).canonicalFilePath();
+    if (!buildTree.isEmpty() && (programFolder + '/').startsWith(buildTree + '/')) {
+        candidates << QStringLiteral(TALMOR_BROWSER_MODULE_BUILT);
+    }
+    return candidates;
 }
 
 MakeBrowserViewFunction LoadModule() {
