@@ -10,7 +10,8 @@ namespace talmor::voice {
 
 class JitterBuffer;
 
-// A capture device in the talk's format. Once started it hands over whole 60 ms blocks.
+// A capture device in the talk's format. Once started it hands over whole 60 ms blocks, possibly
+// from a thread of its own (connections to a window's objects are then queued).
 class AudioInput : public QObject {
     Q_OBJECT
 public:
@@ -27,7 +28,7 @@ signals:
 };
 
 // A playback device in the talk's format. It pulls its samples from `source` at its own
-// pace, silence included, until stopped.
+// pace, silence included, until stopped, possibly from a thread of its own.
 class AudioOutput {
 public:
     virtual ~AudioOutput() = default;

@@ -6,6 +6,7 @@
 namespace talmor::voice {
 
 bool JitterBuffer::push(const uint8_t* samples, std::size_t length) {
+    const std::lock_guard<std::mutex> lock(mutex_);
     if (length == 0) {
         return true;
     }
@@ -20,6 +21,7 @@ bool JitterBuffer::push(const uint8_t* samples, std::size_t length) {
 }
 
 std::size_t JitterBuffer::pull(uint8_t* out, std::size_t length) {
+    const std::lock_guard<std::mutex> lock(mutex_);
     watchBacklog(length);
     std::size_t filled = 0;
     while (filled < length && !blocks_.empty()) {
@@ -86,6 +88,7 @@ std::size_t JitterBuffer::conceal(uint8_t* out, std::size_t length) {
 }
 
 void JitterBuffer::clear() {
+    const std::lock_guard<std::mutex> lock(mutex_);
     blocks_.clear();
     frontOffset_ = 0;
     queued_ = 0;

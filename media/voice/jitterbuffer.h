@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <mutex>
 #include <vector>
 
 #include "media/voice/audioformat.h"
@@ -21,6 +22,9 @@ namespace talmor::voice {
 // packet a little early is dropped. When the queue never fell below one packet's worth during a
 // second of playing, the oldest whole blocks above that are skipped at once: the talk jumps
 // ahead once instead of losing a packet every few.
+//
+// The network side pushes on the window's thread while the device pulls on its own thread, so
+// every call takes the buffer's lock.
 class JitterBuffer {
 public:
     static constexpr std::size_t kCapacityBytes = BytesForMs(200);
@@ -37,21 +41,26 @@ public:
     std::size_t pull(uint8_t* out, std::size_t length);
     void clear();
 
-    std::size_t queuedBytes() const { return queued_; }
-    uint64_t accepted() const { return accepted_; }
-    uint64_t dropped() const { return dropped_; }
-    uint64_t played() const { return played_; }
+    std::size_t queuedBytes() const { return locked(queued_); }
+    uint64_t accepted() const { return locked(accepted_); }
+    uint64_t dropped() const { return locked(dropped_); }
+    uint64_t played() const { return locked(played_); }
     // Blocks skipped to cut a backlog that stayed.
-    uint64_t skipped() const { return skipped_; }
+    uint64_t skipped() const { return locked(skipped_); }
     // Samples made up to bridge late packets.
-    uint64_t concealed() const { return concealed_; }
+    uint64_t concealed() const { return locked(concealed_); }
 
 private:
+    template <typename T> T locked(const T& value) const {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return value;
+    }
     // Watches the queue at each pull and skips a backlog that stayed for a whole second.
     void watchBacklog(std::size_t pulled);
     void remember(const uint8_t* played, std::size_t length);
     std::size_t conceal(uint8_t* out, std::size_t length);
 
+    mutable std::mutex mutex_;
     std::deque<std::vector<uint8_t>> blocks_;
     std::size_t frontOffset_ = 0; // bytes of the front block already pulled
     std::size_t queued_ = 0;

@@ -6,7 +6,9 @@
 #include <QAudioSource>
 #include <QIODevice>
 #include <QMediaDevices>
+#include <QThread>
 
+#include <functional>
 #include <optional>
 
 #include "media/voice/audioformat.h"
@@ -37,6 +39,39 @@ std::optional<QAudioDevice> FindDevice(const QList<QAudioDevice>& devices,
 }
 
 namespace {
+
+// A device's own thread. The sound server's stream asks for samples every 20 ms and holds only
+// one packet's worth: serving it from the window's thread left the loudspeaker starved (and the
+// talk falling behind) whenever the window was busy for longer than that. Everything that
+// touches the Qt device object runs here, in order.
+class DeviceThread {
+public:
+    DeviceThread() {
+        context_.moveToThread(&thread_);
+        thread_.start();
+    }
+    ~DeviceThread() {
+        thread_.quit();
+        thread_.wait();
+    }
+    DeviceThread(const DeviceThread&) = delete;
+    DeviceThread& operator=(const DeviceThread&) = delete;
+
+    // Runs `work` on the device's thread and waits for it.
+    void run(const std::function<void()>& work) {
+        QMetaObject::invokeMethod(&context_, work, Qt::BlockingQueuedConnection);
+    }
+    // Runs `work` on the device's thread after what was asked before it.
+    void post(std::function<void()> work) {
+        QMetaObject::invokeMethod(&context_, std::move(work), Qt::QueuedConnection);
+    }
+    // An object of the device's thread, for connections that must run there.
+    QObject* context() { return &context_; }
+
+private:
+    QThread thread_;
+    QObject context_;
+};
 
 // The device end of the jitter buffer: it never runs dry, so the sink plays silence between
 // packets instead of stopping.
@@ -71,7 +106,34 @@ public:
         if (!device || !device->isFormatSupported(TalkFormat())) {
             return false;
         }
-        source_ = std::make_unique<QAudioSource>(*device, TalkFormat());
+        bool started = false;
+        thread_.run([&] { started = open(*device); });
+        return started;
+    }
+    void stop() override {
+        thread_.run([this] {
+            if (source_) {
+                source_->stop();
+                source_.reset();
+                io_ = nullptr;
+            }
+            reblocker_.clear();
+        });
+    }
+    void setVolume(double volume) override {
+        volume_ = volume;
+        thread_.post([this, volume] {
+            if (source_) {
+                source_->setVolume(volume);
+            }
+        });
+    }
+    double volume() const override { return volume_; }
+
+private:
+    // On the device's thread: blocks are cut there and handed over by a queued signal.
+    bool open(const QAudioDevice& device) {
+        source_ = std::make_unique<QAudioSource>(device, TalkFormat());
         source_->setBufferSize(static_cast<qsizetype>(kBlockBytes));
         source_->setVolume(volume_);
         io_ = source_->start();
@@ -80,34 +142,19 @@ public:
             io_ = nullptr;
             return false;
         }
-        QObject::connect(io_, &QIODevice::readyRead, this, [this] {
+        QObject::connect(io_, &QIODevice::readyRead, thread_.context(), [this] {
             const QByteArray bytes = io_->readAll();
             reblocker_.push(bytes.constData(), bytes.size());
         });
         return true;
     }
-    void stop() override {
-        if (source_) {
-            source_->stop();
-            source_.reset();
-            io_ = nullptr;
-        }
-        reblocker_.clear();
-    }
-    void setVolume(double volume) override {
-        volume_ = volume;
-        if (source_) {
-            source_->setVolume(volume);
-        }
-    }
-    double volume() const override { return source_ ? source_->volume() : volume_; }
 
-private:
     QString name_;
     Reblocker reblocker_;
     std::unique_ptr<QAudioSource> source_;
     QIODevice* io_ = nullptr;
     double volume_ = 1.0;
+    DeviceThread thread_;
 };
 
 class QtAudioOutput : public AudioOutput {
@@ -121,41 +168,54 @@ public:
         if (!device || !device->isFormatSupported(TalkFormat())) {
             return false;
         }
+        bool started = false;
+        thread_.run([&] { started = open(*device, source); });
+        return started;
+    }
+    void stop() override {
+        thread_.run([this] { close(); });
+    }
+    void setVolume(double volume) override {
+        volume_ = volume;
+        thread_.post([this, volume] {
+            if (sink_) {
+                sink_->setVolume(volume);
+            }
+        });
+    }
+    double volume() const override { return volume_; }
+
+private:
+    // On the device's thread, which then pulls the jitter buffer.
+    bool open(const QAudioDevice& device, JitterBuffer& source) {
         feed_ = std::make_unique<JitterDevice>(source);
         // Unbuffered: a buffered device would read ahead a second of the jitter buffer at
         // once, and the talk would lag by that second.
         feed_->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-        sink_ = std::make_unique<QAudioSink>(*device, TalkFormat());
+        sink_ = std::make_unique<QAudioSink>(device, TalkFormat());
         // The device's own buffer adds to the talk's delay: one packet's worth keeps it short.
         sink_->setBufferSize(static_cast<qsizetype>(kBlockBytes));
         sink_->setVolume(volume_);
         sink_->start(feed_.get());
         if (sink_->error() != QAudio::NoError) {
-            stop();
+            close();
             return false;
         }
         return true;
     }
-    void stop() override {
+    void close() {
         if (sink_) {
             sink_->stop();
             sink_.reset();
         }
         feed_.reset();
     }
-    void setVolume(double volume) override {
-        volume_ = volume;
-        if (sink_) {
-            sink_->setVolume(volume);
-        }
-    }
-    double volume() const override { return sink_ ? sink_->volume() : volume_; }
 
-private:
     QString name_;
     std::unique_ptr<JitterDevice> feed_;
     std::unique_ptr<QAudioSink> sink_;
     double volume_ = 1.0;
+    DeviceThread thread_;
 };
 
 } // namespace

@@ -35,8 +35,9 @@ void VoiceStream::stop() {
 
 void VoiceStream::captured(const QByteArray& block) {
     uint8_t packet[kPacketBytes];
-    if (!coder_.encode(reinterpret_cast<const uint8_t*>(block.constData()),
-                       static_cast<std::size_t>(block.size()), packet)) {
+    // A block captured just before the microphone closed may still come in: the talk is over.
+    if (!inputOpen_ || !coder_.encode(reinterpret_cast<const uint8_t*>(block.constData()),
+                                      static_cast<std::size_t>(block.size()), packet)) {
         return;
     }
     ++sent_;

@@ -8,11 +8,14 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "console/talmormanagerdlg.h"
 #include "media/voice/g729coder.h"
+#include "media/voice/qtaudio.h"
 #include "media/voice/sendwavedlg.h"
 #include "media/voice/voicepart.h"
 #include "media/voice/voicetexts.h"
@@ -74,6 +77,14 @@ QString Line(const char* text) {
     return QString::fromUtf8(text).remove(QLatin1Char('\r'));
 }
 
+constexpr qsizetype kSlice = 320; // 20 ms of a recording
+
+// Whether the `slice`th 20 ms of `heard` carries the tone of `hz`.
+bool ToneIn(const QByteArray& heard, qsizetype slice, int hz) {
+    const QByteArray part = heard.mid(slice * kSlice, kSlice);
+    return DominantFrequency(part) == hz && Level(part) > 300;
+}
+
 class VoiceEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -117,16 +128,13 @@ protected:
         constexpr int kSeconds = 10;
         const QByteArray heard = kSound->sound.recordMonitor(sink, kSeconds * 1000);
         ASSERT_EQ(heard.size(), kSeconds * 16000) << "the recorder heard nothing";
-        constexpr qsizetype kSlice = 320;
         constexpr int kSlicesPerSecond = 50;
         QString map;
         int secondsHeard = 0;
         for (qsizetype second = 0; second < kSeconds; ++second) {
             int slices = 0;
             for (qsizetype slice = 0; slice < kSlicesPerSecond; ++slice) {
-                const QByteArray part =
-                    heard.mid((second * kSlicesPerSecond + slice) * kSlice, kSlice);
-                slices += DominantFrequency(part) == hz && Level(part) > 300 ? 1 : 0;
+                slices += ToneIn(heard, second * kSlicesPerSecond + slice, hz) ? 1 : 0;
             }
             map += QStringLiteral(" %1").arg(slices);
             secondsHeard += slices * 10 >= kSlicesPerSecond * 8 ? 1 : 0;
@@ -247,6 +255,45 @@ TEST_F(VoiceEndToEnd, AMissingMicrophoneIsNamedAndOnlySixtyBytePacketsArePlayed)
     ASSERT_TRUE(waitFor([&] { return heardByA.accepted() >= 2; }, kWaitMs));
     waitFor([] { return false; }, 300);
     EXPECT_EQ(heardByA.accepted(), 2u);
+}
+
+// The loudspeaker keeps its own time: while the window's thread is busy (a window opening, a long
+// list filling), the speech already queued goes on playing. A device served from that thread
+// ran dry after its one packet of buffer and broke the tone off in the middle.
+TEST(VoiceDevices, AQueuedToneGoesOnPlayingWhileTheWindowThreadIsBusy) {
+    if (!kSound->skipped.isEmpty()) {
+        GTEST_SKIP() << kSound->skipped.toStdString();
+    }
+    ASSERT_TRUE(kSound->failed.isEmpty()) << kSound->failed.toStdString();
+    const std::unique_ptr<QProcess> recorder = kSound->sound.startRecorder(QStringLiteral("a"));
+    ASSERT_TRUE(recorder);
+    constexpr int kToneMs = 180; // three packets: as much as the queue holds
+    const QByteArray tone = voice::testing::Tone(PrivateSound::kToneA, kToneMs);
+    voice::JitterBuffer queue;
+    for (qsizetype at = 0; at < tone.size(); at += voice::kBlockBytes) {
+        ASSERT_TRUE(queue.push(reinterpret_cast<const uint8_t*>(tone.constData() + at),
+                               voice::kBlockBytes));
+    }
+    voice::QtAudioBackend backend;
+    const std::unique_ptr<voice::AudioOutput> speaker = backend.makeOutput(QStringLiteral("a"));
+    ASSERT_TRUE(speaker->start(queue));
+    ASSERT_TRUE(waitFor([&] { return queue.played() >= 1; }, kWaitMs));
+    // The window's thread is busy for 100 ms while two packets of tone wait.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const QByteArray heard = PrivateSound::record(*recorder, 2000);
+    speaker->stop();
+
+    // One unbroken tone: no silent slice between its first and its last.
+    QString map;
+    for (qsizetype slice = 0; slice < heard.size() / kSlice; ++slice) {
+        map += ToneIn(heard, slice, PrivateSound::kToneA) ? QLatin1Char('1') : QLatin1Char('0');
+    }
+    const qsizetype first = map.indexOf(QLatin1Char('1'));
+    const qsizetype last = map.lastIndexOf(QLatin1Char('1'));
+    ASSERT_GE(first, 0) << "nothing of the tone was heard";
+    EXPECT_GE(last - first + 1, kToneMs / 20) << map.toStdString();
+    EXPECT_EQ(map.mid(first, last - first + 1).count(QLatin1Char('0')), 0)
+        << "the tone broke off: " << map.toStdString();
 }
 
 } // namespace

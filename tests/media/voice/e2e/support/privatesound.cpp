@@ -139,15 +139,27 @@ std::optional<QString> PrivateSound::pactl(const QStringList& arguments) const {
 }
 
 QByteArray PrivateSound::recordMonitor(const QString& sink, int ms) const {
-    QProcess recorder;
-    recorder.start(QStringLiteral("parecord"),
-                   {QStringLiteral("-d"), sink + QStringLiteral(".monitor"),
-                    QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
-                    QStringLiteral("--rate=8000"), QStringLiteral("--channels=1"),
-                    QStringLiteral("--latency-msec=20")});
-    if (!recorder.waitForStarted(5000)) {
-        return {};
+    const std::unique_ptr<QProcess> recorder = startRecorder(sink);
+    return recorder ? record(*recorder, ms) : QByteArray();
+}
+
+std::unique_ptr<QProcess> PrivateSound::startRecorder(const QString& sink) const {
+    auto recorder = std::make_unique<QProcess>();
+    recorder->start(QStringLiteral("parecord"),
+                    {QStringLiteral("-d"), sink + QStringLiteral(".monitor"),
+                     QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
+                     QStringLiteral("--rate=8000"), QStringLiteral("--channels=1"),
+                     QStringLiteral("--latency-msec=20")});
+    if (!recorder->waitForStarted(5000) ||
+        !e2e::waitFor([&] { return recorder->bytesAvailable() > 0; }, 10000)) {
+        return nullptr;
     }
+    // What came before the wait ended is not part of any recording.
+    recorder->readAllStandardOutput();
+    return recorder;
+}
+
+QByteArray PrivateSound::record(QProcess& recorder, int ms) {
     QByteArray recorded;
     const qsizetype wanted = qsizetype{8000} * 2 * ms / 1000;
     e2e::waitFor(

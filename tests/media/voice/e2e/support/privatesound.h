@@ -43,6 +43,11 @@ public:
     // Records the monitor of `sink` for `ms` milliseconds (8000 Hz, mono, 16-bit) while the
     // event loop runs.
     QByteArray recordMonitor(const QString& sink, int ms) const;
+    // A recorder of the monitor of `sink` (8000 Hz, mono, 16-bit on its standard output) that
+    // has delivered its first samples, or nothing when it did not start.
+    std::unique_ptr<QProcess> startRecorder(const QString& sink) const;
+    // What `recorder` delivers until it has `ms` milliseconds more, while the event loop runs.
+    static QByteArray record(QProcess& recorder, int ms);
     // The playback and capture streams this program's sound devices hold open on the server now
     // (the microphones' players and the recorder are other programs).
     int openStreams() const;
