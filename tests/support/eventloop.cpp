@@ -3,8 +3,13 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QTimer>
 
 namespace talmor::e2e {
+
+namespace {
+constexpr int kLookAgainMs = 10;
+} // namespace
 
 void ensureApplication() {
     if (QCoreApplication::instance() == nullptr) {
@@ -18,11 +23,16 @@ void ensureApplication() {
 bool waitFor(const std::function<bool()>& done, int timeoutMs) {
     ensureApplication();
     QDeadlineTimer deadline(timeoutMs);
+    // The loop sleeps until an event comes; the tick wakes it to look again at what changes
+    // without one (another thread's state, the deadline). A timed processEvents would not
+    // sleep at all: it drops WaitForMoreEvents and kept a core busy for the whole wait.
+    QTimer tick;
+    tick.start(kLookAgainMs);
     while (!done()) {
         if (deadline.hasExpired()) {
             return false;
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
