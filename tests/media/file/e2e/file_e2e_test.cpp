@@ -17,6 +17,7 @@
 #include "protocol/peersession.h"
 #include "protocol/peersessionmanager.h"
 #include "protocol/platformclient.h"
+#include "protocol/udpsession.h"
 #include "support/controlclient.h"
 #include "support/eventloop.h"
 #include "support/fileconsole.h"
@@ -34,6 +35,9 @@ using testing::U;
 constexpr uint32_t kA = 1024;
 constexpr uint32_t kB = 1025;
 constexpr int kLoginMs = 30000;
+// An offer lost on a lossy link reaches the peer with the protocol's next send, up to its last.
+constexpr int kOfferMs =
+    ((UdpSession::kMaxSends - 1) * UdpSession::kRetryIntervalSeconds + 5) * 1000;
 
 class FileEndToEnd : public ::testing::Test {
 protected:
@@ -74,7 +78,7 @@ protected:
     // A offers `path`; B accepts it into in/<name>. Returns where B saves it.
     QString offerAndAccept(const QString& path) {
         a->offer(kB, path);
-        EXPECT_TRUE(waitFor([this] { return b->files().transfer(kA) != nullptr; }, 10000));
+        EXPECT_TRUE(waitFor([this] { return b->files().transfer(kA) != nullptr; }, kOfferMs));
         const QString target = dir(QStringLiteral("in/")) + QFileInfo(path).fileName();
         b->accept(kA, target);
         return target;
