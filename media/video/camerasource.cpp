@@ -10,7 +10,7 @@
 
 #include <cstring>
 
-#include "media/video/codec/picturecodec.h"
+#include "media/video/codec/picturecoder.h"
 
 namespace talmor {
 

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-#include "media/video/codec/picturecodec.h"
+#include "media/video/codec/picturecoder.h"
 
 static void InitVideoResources() {
     Q_INIT_RESOURCE(video);

@@ -1,5 +1,7 @@
 #include "media/video/videochat.h"
 
+#include "media/video/pictureloader.h"
+
 namespace talmor {
 
 VideoChat::~VideoChat() {
@@ -38,7 +40,12 @@ void VideoChat::startStreaming() {
         host_.showNotice(VideoNotice::CameraFailed);
     }
     // Without a coder no picture goes either way; the chat itself goes on.
-    codec_.open();
+    if (codec_ == nullptr) {
+        codec_ = MakePictureCoder();
+    }
+    if (codec_ != nullptr) {
+        codec_->open();
+    }
     counter_ = 0;
     lastRelaySeq_ = 0;
     order_.reset();
@@ -49,7 +56,9 @@ void VideoChat::stopStreaming() {
         host_.closeSource();
         sourceOpen_ = false;
     }
-    codec_.close();
+    if (codec_ != nullptr) {
+        codec_->close();
+    }
 }
 
 void VideoChat::onSourceFailed() {
@@ -72,11 +81,11 @@ void VideoChat::onCapturedPicture(const uint8_t* rgb, std::size_t size) {
     if (!streaming() || size != kPictureBytes) {
         return;
     }
-    if (codec_.isOpen()) {
+    if (coderOpen()) {
         // A slow peer or link makes pictures wait nowhere: this one goes, or it is dropped.
         const std::size_t limit = relayed() ? kMaxRelayedVideoPacket : kMaxDirectVideoPacket;
         bool handed = false;
-        if (!previousWaiting() && codec_.compressPicture(rgb, size, compressed_) &&
+        if (!previousWaiting() && codec_->compressPicture(rgb, size, compressed_) &&
             BuildVideoPacket(counter_, compressed_.data(), compressed_.size(), limit, packet_)) {
             if (relayed()) {
                 const uint16_t seq = host_.sendRelayData(packet_);
@@ -104,12 +113,12 @@ void VideoChat::onCapturedPicture(const uint8_t* rgb, std::size_t size) {
 void VideoChat::onPacket(const uint8_t* data, std::size_t length) {
     VideoPacketView packet;
     // Which path a packet came by is not known here: the larger transport limit holds.
-    if (!streaming() || !codec_.isOpen() ||
+    if (!streaming() || !coderOpen() ||
         !ParseVideoPacket(data, length, kMaxDirectVideoPacket, packet) ||
         !order_.accept(packet.counter)) {
         return;
     }
-    if (codec_.decompressPicture(packet.picture, packet.size, decoded_)) {
+    if (codec_->decompressPicture(packet.picture, packet.size, decoded_)) {
         ++drawn_;
         host_.drawPeer(decoded_.data());
         if (probe_) {

@@ -3,11 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "media/talk/negotiation.h"
-#include "media/video/codec/picturecodec.h"
+#include "media/video/codec/picturecoder.h"
 #include "media/video/codec/videopacket.h"
 
 namespace talmor {
@@ -119,6 +120,7 @@ private:
     void showEnded(uint32_t, media::TalkEnd how) override;
 
     bool streaming() const { return negotiation_.state(kPeer) == media::Negotiation::State::Open; }
+    bool coderOpen() const { return codec_ != nullptr && codec_->isOpen(); }
     void startStreaming();
     void stopStreaming();
     // Whether the packet of the previous picture is still on its way out.
@@ -129,7 +131,8 @@ private:
     bool sourceOpen_ = false;
     uint8_t counter_ = 0;
     uint16_t lastRelaySeq_ = 0;
-    PictureCodec codec_;
+    // Made with the first streaming, which loads the coder's module.
+    std::unique_ptr<PictureCoder> codec_;
     PictureOrder order_;
     std::vector<uint8_t> compressed_;
     std::vector<uint8_t> packet_;

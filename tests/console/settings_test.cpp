@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "console/webpane.h"
 #include "kit/appfolders.h"
 #include "kit/deployment.h"
+#include "kit/moduleloader.h"
 #include "support/qtapp.h"
 
 namespace talmor {
@@ -122,6 +125,38 @@ TEST(BrowserTest, RootGetsPagesOnlyWithTheSandboxTurnedOff) {
     EXPECT_FALSE(BrowserAllowed(true, nullptr));
     EXPECT_FALSE(BrowserAllowed(true, ""));
     EXPECT_TRUE(BrowserAllowed(true, "1"));
+}
+
+// Modules (browser, picture coder) load from beside the program or its install folder; only a
+// program of the build tree itself may load what the build made, so an installed console never
+// runs code from a build directory that happens to share its path's beginning.
+TEST(ModuleTest, OnlyAProgramOfTheBuildTreeLoadsTheBuiltModule) {
+    TempFolder folder;
+    const QString tree = QString::fromStdString(folder.path()) + "build";
+    QDir().mkpath(tree + "/tests");
+    QDir().mkpath(tree + "-other/bin");
+    const QString treeReal = QFileInfo(tree).canonicalFilePath();
+    const ModulePlaces places{"libm.so", "/usr/lib/app/libm.so", tree + "/m/libm.so", tree};
+    struct Case {
+        QString program;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {treeReal + "/tests",
+         {treeReal + "/tests/libm.so", "/usr/lib/app/libm.so", tree + "/m/libm.so"}},
+        {treeReal, {treeReal + "/libm.so", "/usr/lib/app/libm.so", tree + "/m/libm.so"}},
+        {treeReal + "-other/bin", {treeReal + "-other/bin/libm.so", "/usr/lib/app/libm.so"}},
+        {"/usr/bin", {"/usr/bin/libm.so", "/usr/lib/app/libm.so"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ModuleCandidates(places, c.program), c.expected) << qPrintable(c.program);
+    }
+}
+
+TEST(ModuleTest, AMissingModuleGivesNoEntry) {
+    const ModulePlaces places{"no-such-module.so", "/nonexistent/no-such-module.so",
+                              "/nonexistent/build/no-such-module.so", "/nonexistent/build"};
+    EXPECT_EQ(LoadModuleEntry(places, "entry", "the test module", "nothing is left out"), nullptr);
 }
 
 } // namespace

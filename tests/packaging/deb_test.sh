@@ -21,7 +21,7 @@ deb=${debs[0]}
 
 depends=$(dpkg-deb --field "$deb" Depends)
 for needed in libqt6widgets6 libqt6webenginewidgets6 libqt6multimedia6 libqt6svg6 libsqlite3-0 \
-    fonts-noto-cjk qt6-translations-l10n; do
+    libavcodec fonts-noto-cjk qt6-translations-l10n; do
     [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 
@@ -58,6 +58,14 @@ for program in "$console" "$server"; do
     [[ -x $program ]] || fail "$program is missing"
     if ldd "$program" | grep -q 'not found'; then
         fail "$program misses libraries: $(ldd "$program" | grep 'not found')"
+    fi
+done
+# The browser and the picture coder are modules the program loads when first needed.
+for module in libtalmor_browser.so libtalmor_picturecoder.so; do
+    found=$(find "$root" -path "*/talmormanager/$module" -type f | head -n 1)
+    [[ -n $found ]] || fail "the module $module is not installed"
+    if ldd "$found" | grep -q 'not found'; then
+        fail "$module misses libraries: $(ldd "$found" | grep 'not found')"
     fi
 done
 version=$(cd / && "$console" --version)

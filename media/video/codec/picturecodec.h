@@ -4,21 +4,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "media/video/codec/picturecoder.h"
+
 struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
 struct SwsContext;
 
 namespace talmor {
-
-// The video chat's picture format: QCIF, 24-bit RGB, top row first, no padding.
-constexpr int kPictureWidth = 176;
-constexpr int kPictureHeight = 144;
-constexpr std::size_t kPictureBytes = 76032; // 176 x 144 x 3
-// What the coder aims at for each compressed picture.
-constexpr int kRequestedPictureBytes = 2000;
-// The rate the coder's rate control assumes; pictures may come slower or faster.
-constexpr int kNominalPictureRate = 15;
 
 // The receiving half: compressed pictures come from another console and are untrusted, so a
 // picture of another size or format, or bytes the decoder refuses, are a failed result.
@@ -70,18 +63,19 @@ private:
 
 // One coder for both directions of a video chat: every picture is compressed on its own and
 // every received one is decompressed on its own, so a lost or skipped picture costs only itself.
-class PictureCodec {
+class PictureCodec : public PictureCoder {
 public:
     // Opens both halves (an open coder is closed first); false, with both closed again, when
     // either cannot be opened.
-    bool open();
-    void close();
-    bool isOpen() const { return encoder_.isOpen(); }
+    bool open() override;
+    void close() override;
+    bool isOpen() const override { return encoder_.isOpen(); }
 
-    bool compressPicture(const uint8_t* rgb, std::size_t size, std::vector<uint8_t>& out) {
+    bool compressPicture(const uint8_t* rgb, std::size_t size, std::vector<uint8_t>& out) override {
         return encoder_.compressPicture(rgb, size, out);
     }
-    bool decompressPicture(const uint8_t* data, std::size_t size, std::vector<uint8_t>& rgb) {
+    bool decompressPicture(const uint8_t* data, std::size_t size,
+                           std::vector<uint8_t>& rgb) override {
         return decoder_.decompressPicture(data, size, rgb);
     }
 

@@ -1,6 +1,6 @@
 #include "media/video/codec/testpattern.h"
 
-#include "media/video/codec/picturecodec.h"
+#include "media/video/codec/picturecoder.h"
 
 namespace talmor {
 
