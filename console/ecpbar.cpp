@@ -16,9 +16,7 @@ CECPBar::CECPBar(QWidget* owner)
     for (const auto& [id, character] : faces) {
         auto* button = new SkinButton(this);
         const QString glyph = QString::fromUtf8(character);
-        button->setSkin(art::ServiceSkin(size, art::SkinState::Normal, glyph),
-                        art::ServiceSkin(size, art::SkinState::Hovered, glyph),
-                        art::ServiceSkin(size, art::SkinState::Pressed, glyph));
+        art::SkinService(*button, size, glyph, false);
         button->resize(size);
         button->hide();
         connect(button, &SkinButton::clicked, this, [this, id = id] {

@@ -100,10 +100,7 @@ ToolButtonRows::ToolButtonRows(QWidget* parent) : QWidget(parent) {
         const QSize size(Dx(b.width), Dx(kButtonHeight));
         SkinButton* button = addButton(b.id, QPoint(Dx(b.x), Dx(kFirstRowY)), size);
         const QString glyph = b.glyph != nullptr ? QString(b.glyph) : QString();
-        button->setSkin(art::ToolSkin(size, art::SkinState::Normal, glyph),
-                        art::ToolSkin(size, art::SkinState::Hovered, glyph),
-                        art::ToolSkin(size, art::SkinState::Pressed, glyph));
-        button->setDisabledSkin(art::ToolSkin(size, art::SkinState::Grey, glyph));
+        art::SkinTool(*button, size, glyph);
         if (b.caption != nullptr) {
             button->setText(QString::fromUtf8(b.caption));
         }
@@ -112,10 +109,7 @@ ToolButtonRows::ToolButtonRows(QWidget* parent) : QWidget(parent) {
         const QSize size(Dx(17), Dx(kButtonHeight));
         SkinButton* button = addButton(b.id, QPoint(Dx(b.x), Dx(kSecondRowY)), size);
         const QString glyph = QString::fromUtf8(b.character);
-        button->setSkin(art::ServiceSkin(size, art::SkinState::Normal, glyph),
-                        art::ServiceSkin(size, art::SkinState::Hovered, glyph),
-                        art::ServiceSkin(size, art::SkinState::Pressed, glyph));
-        button->setDisabledSkin(art::ServiceSkin(size, art::SkinState::Grey, glyph));
+        art::SkinService(*button, size, glyph, true);
         button->setToolTip(QString::fromUtf8(b.tooltip));
     }
     const CounterLabel counters[] = {

@@ -209,9 +209,21 @@ QPixmap FrameBottom(QSize size) {
 }
 
 void SkinToggle(SkinButton& button, QSize size, const QString& arrow) {
-    button.setSkin(ToggleSkin(size, SkinState::Normal, arrow),
-                   ToggleSkin(size, SkinState::Hovered, arrow),
-                   ToggleSkin(size, SkinState::Pressed, arrow));
+    button.setSkinPainter(size, [size, arrow](SkinState state) {
+        return state == SkinState::Grey ? QPixmap() : ToggleSkin(size, state, arrow);
+    });
+}
+
+void SkinTool(SkinButton& button, QSize size, const QString& glyph) {
+    button.setSkinPainter(size,
+                          [size, glyph](SkinState state) { return ToolSkin(size, state, glyph); });
+}
+
+void SkinService(SkinButton& button, QSize size, const QString& character, bool withGrey) {
+    button.setSkinPainter(size, [size, character, withGrey](SkinState state) {
+        return state == SkinState::Grey && !withGrey ? QPixmap()
+                                                     : ServiceSkin(size, state, character);
+    });
 }
 
 } // namespace talmor::art

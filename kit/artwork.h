@@ -5,9 +5,7 @@
 #include <QSize>
 #include <QString>
 
-namespace talmor {
-class SkinButton;
-} // namespace talmor
+#include "widgets/skinbutton.h"
 
 // The console's own pictures: icons from the resource file, backgrounds and button skins
 // painted in code.
@@ -20,7 +18,7 @@ QIcon StatusIcon(uint32_t status);
 QPixmap Glyph(const QString& name, QSize size);
 QPixmap Logo();
 
-enum class SkinState { Normal, Hovered, Pressed, Grey };
+using SkinState = SkinButton::Skin;
 // A tool-button skin: a rounded face in the state's shade with `glyph` (an icon name) or, when
 // that is empty, nothing on it (the button draws its caption).
 QPixmap ToolSkin(QSize size, SkinState state, const QString& glyph = {});
@@ -39,5 +37,9 @@ QPixmap FrameBottom(QSize size);
 
 // Gives a pane toggle its three skins with `arrow` ("arrow_left", "arrow_right", ...).
 void SkinToggle(SkinButton& button, QSize size, const QString& arrow);
+// Gives `button` the tool skin or the service skin at `size`, each state painted when the
+// button first shows in it. `withGrey` false draws a disabled button as its faded normal skin.
+void SkinTool(SkinButton& button, QSize size, const QString& glyph);
+void SkinService(SkinButton& button, QSize size, const QString& character, bool withGrey);
 
 } // namespace talmor::art

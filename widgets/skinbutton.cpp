@@ -4,26 +4,35 @@
 
 namespace talmor {
 
+namespace {
+std::size_t Index(SkinButton::Skin skin) {
+    return static_cast<std::size_t>(skin);
+}
+} // namespace
+
 SkinButton::SkinButton(QWidget* parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
 }
 
-void SkinButton::setSkin(const QPixmap& normal, const QPixmap& hovered, const QPixmap& pressed) {
-    normal_ = normal;
-    hovered_ = hovered;
-    pressed_ = pressed;
-    setFixedSize(normal_.deviceIndependentSize().toSize());
+void SkinButton::setSkinPainter(QSize size, SkinPainter paint) {
+    paint_ = std::move(paint);
+    pictures_ = {};
+    size_ = size;
+    setFixedSize(size_);
     update();
 }
 
-void SkinButton::setDisabledSkin(const QPixmap& grey) {
-    grey_ = grey;
-    update();
+const QPixmap& SkinButton::picture(Skin skin) {
+    QPixmap& picture = pictures_[Index(skin)];
+    if (picture.isNull() && paint_) {
+        picture = paint_(skin);
+    }
+    return picture;
 }
 
 QSize SkinButton::sizeHint() const {
-    return normal_.isNull() ? QSize(16, 16) : normal_.deviceIndependentSize().toSize();
+    return size_.isEmpty() ? QSize(16, 16) : size_;
 }
 
 void SkinButton::enterEvent(QEnterEvent* event) {
@@ -41,19 +50,18 @@ void SkinButton::leaveEvent(QEvent* event) {
 void SkinButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect area = rect();
-    if (!isEnabled()) {
-        if (grey_.isNull()) {
-            painter.setOpacity(0.4);
-            painter.drawPixmap(area, normal_);
-        } else {
-            painter.drawPixmap(area, grey_);
-        }
-    } else if (isDown() || isChecked()) {
-        painter.drawPixmap(area, pressed_.isNull() ? normal_ : pressed_);
-    } else if (hover_) {
-        painter.drawPixmap(area, hovered_.isNull() ? normal_ : hovered_);
+    const Skin skin = !isEnabled()              ? Skin::Grey
+                      : isDown() || isChecked() ? Skin::Pressed
+                      : hover_                  ? Skin::Hovered
+                                                : Skin::Normal;
+    const QPixmap& shown = picture(skin);
+    if (!shown.isNull()) {
+        painter.drawPixmap(area, shown);
+    } else if (skin == Skin::Grey) {
+        painter.setOpacity(0.4);
+        painter.drawPixmap(area, picture(Skin::Normal));
     } else {
-        painter.drawPixmap(area, normal_);
+        painter.drawPixmap(area, picture(Skin::Normal));
     }
     if (!text().isEmpty()) {
         painter.setOpacity(1.0);

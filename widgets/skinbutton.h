@@ -3,6 +3,9 @@
 #include <QAbstractButton>
 #include <QPixmap>
 
+#include <array>
+#include <functional>
+
 namespace talmor {
 
 // A button drawn from pictures: one for each of normal, hovered and pressed, and a grey one
@@ -11,11 +14,15 @@ namespace talmor {
 class SkinButton : public QAbstractButton {
     Q_OBJECT
 public:
+    enum class Skin { Normal, Hovered, Pressed, Grey };
+    using SkinPainter = std::function<QPixmap(Skin)>;
+
     explicit SkinButton(QWidget* parent = nullptr);
 
-    void setSkin(const QPixmap& normal, const QPixmap& hovered, const QPixmap& pressed);
-    // Shown while the button is disabled; without one the normal picture is drawn faded.
-    void setDisabledSkin(const QPixmap& grey);
+    // The pictures of a button of `size` drawn by `paint`, each when the button first shows
+    // in that state: a window that is never shown, or a state never reached, draws nothing.
+    // A null grey picture draws a disabled button as its normal picture faded.
+    void setSkinPainter(QSize size, SkinPainter paint);
     void setCaptionColor(const QColor& color) { captionColor_ = color; }
 
     QSize sizeHint() const override;
@@ -26,10 +33,11 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    QPixmap normal_;
-    QPixmap hovered_;
-    QPixmap pressed_;
-    QPixmap grey_;
+    const QPixmap& picture(Skin skin);
+
+    std::array<QPixmap, 4> pictures_;
+    SkinPainter paint_;
+    QSize size_;
     QColor captionColor_{Qt::white};
     bool hover_ = false;
 };

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <vector>
 
 #include "widgets/animatedpicture.h"
 #include "widgets/colorlabel.h"
@@ -35,21 +36,48 @@ QColor CentreOf(QWidget& widget) {
     return widget.grab().toImage().pixelColor(widget.width() / 2, widget.height() / 2);
 }
 
-TEST(SkinButtonTest, TakesTheSizeOfItsPictureAndDrawsTheGreyOneWhenDisabled) {
+TEST(SkinButtonTest, WithoutAGreyPictureADisabledButtonIsItsNormalOneFaded) {
     EnsureApplication();
     SkinButton button;
-    button.setSkin(Filled(QSize(26, 23), Qt::blue), Filled(QSize(26, 23), Qt::cyan),
-                   Filled(QSize(26, 23), Qt::darkBlue));
-    button.setDisabledSkin(Filled(QSize(26, 23), Qt::gray));
+    button.setSkinPainter(QSize(26, 23), [](SkinButton::Skin skin) {
+        return skin == SkinButton::Skin::Grey ? QPixmap() : Filled(QSize(26, 23), Qt::blue);
+    });
     EXPECT_EQ(button.size(), QSize(26, 23));
     EXPECT_EQ(button.cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(CentreOf(button), QColor(Qt::blue));
     button.setEnabled(false);
-    EXPECT_EQ(CentreOf(button), QColor(Qt::gray));
+    const QColor faded = CentreOf(button);
+    EXPECT_NE(faded, QColor(Qt::blue));
+    EXPECT_GT(faded.blue(), faded.red()) << "still the normal picture, faded";
     button.setEnabled(true);
     QSignalSpy clicked(&button, &SkinButton::clicked);
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(clicked.count(), 1);
+}
+
+// A button given a painter draws each picture the first time it shows in that state, and only
+// then: a hidden main window draws none of its dozens of button pictures.
+TEST(SkinButtonTest, APainterDrawsEachStateWhenFirstShownAndOnce) {
+    EnsureApplication();
+    std::vector<SkinButton::Skin> drawn;
+    SkinButton button;
+    button.setSkinPainter(QSize(30, 20), [&drawn](SkinButton::Skin skin) {
+        drawn.push_back(skin);
+        const QColor colours[] = {Qt::blue, Qt::cyan, Qt::darkBlue, Qt::gray};
+        return Filled(QSize(30, 20), colours[static_cast<int>(skin)]);
+    });
+    EXPECT_EQ(button.size(), QSize(30, 20));
+    EXPECT_TRUE(drawn.empty()) << "nothing is drawn before the button paints";
+    EXPECT_EQ(CentreOf(button), QColor(Qt::blue));
+    EXPECT_EQ(CentreOf(button), QColor(Qt::blue));
+    button.setEnabled(false);
+    EXPECT_EQ(CentreOf(button), QColor(Qt::gray));
+    button.setEnabled(true);
+    button.setDown(true);
+    EXPECT_EQ(CentreOf(button), QColor(Qt::darkBlue));
+    const std::vector<SkinButton::Skin> expected{SkinButton::Skin::Normal, SkinButton::Skin::Grey,
+                                                 SkinButton::Skin::Pressed};
+    EXPECT_EQ(drawn, expected) << "each state once, the hovered one never";
 }
 
 TEST(ColorLabelTest, ShowsMarkupAsPlainTextInItsColours) {
