@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -71,8 +72,12 @@ bool CTalmorManagerApp::InitInstance(const std::string& commandLine,
     deployment_ = LoadDeployment(
         DeploymentFile(QString::fromStdString(applicationFolder()), std::getenv("TALMOR_CONFIG")));
     window_ = std::make_unique<CTalmorManagerDlg>(environment, deployment_, ui, withBrowser);
-    if (installParts) {
-        installParts(*window_);
+    window_->setPartInstaller(installParts);
+    if (commandLine.empty()) {
+        // The login dialog comes first; the parts are put in while the operator types.
+        QTimer::singleShot(0, window_.get(), [window = window_.get()] { window->installParts(); });
+    } else {
+        window_->installParts();
     }
     handover_ = std::make_unique<StartUrlHandover>();
     if (!handover_->listen(StartUrlHandover::ServerName(applicationFolder()),

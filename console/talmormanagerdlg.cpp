@@ -298,6 +298,18 @@ CLoginWaitDlg* CTalmorManagerDlg::loginWait() const {
     return dynamic_cast<CLoginWaitDlg*>(findWindow(CLoginWaitDlg::kWindowType, 0, 0));
 }
 
+void CTalmorManagerDlg::setPartInstaller(std::function<void(CTalmorManagerDlg&)> installer) {
+    partInstaller_ = std::move(installer);
+}
+
+void CTalmorManagerDlg::installParts() {
+    if (partInstaller_) {
+        const auto installer = std::move(partInstaller_);
+        partInstaller_ = nullptr;
+        installer(*this);
+    }
+}
+
 bool CTalmorManagerDlg::StartLogin(uint32_t operatorId, const std::string& password) {
     if (operatorId > 0 && !password.empty()) {
         operatorId_ = operatorId;
@@ -317,6 +329,8 @@ bool CTalmorManagerDlg::StartLogin(uint32_t operatorId, const std::string& passw
         savePassword_ = choice.savePassword;
         serverIndex_ = choice.serverIndex;
     }
+    // The parts receive what the login brings.
+    installParts();
     backOfficeBase_ = deployment_.backOfficeBase();
     setUserFolder(MakeUserFolder(operatorId_));
     own().operatorId = operatorId_;

@@ -52,6 +52,13 @@ public:
                       ConsoleUi& ui, bool withBrowser);
     ~CTalmorManagerDlg() override;
 
+    // The other parts of the console (calls, messaging, media, options), put in by
+    // installParts(): at once, or once the login dialog is up, and at the latest before the
+    // first login connects.
+    void setPartInstaller(std::function<void(CTalmorManagerDlg&)> installer);
+    // Runs the installer the first time; later calls do nothing.
+    void installParts();
+
     // Starts a login: with an id and a password directly, else through the login dialog. False
     // when the operator cancelled the dialog (the console is quitting).
     bool StartLogin(uint32_t operatorId, const std::string& password);
@@ -234,6 +241,7 @@ private:
     TrayMenu trayMenu_;
     CSystemTray tray_;
     std::map<int, std::function<void()>> handlers_;
+    std::function<void(CTalmorManagerDlg&)> partInstaller_;
     storage::ConsoleOptions options_;
 
     bool ready_ = false;
