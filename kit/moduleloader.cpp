@@ -1,6 +1,5 @@
 #include "kit/moduleloader.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QStringList>
@@ -22,7 +21,10 @@ QStringList ModuleCandidates(const ModulePlaces& places, const QString& programF
 QFunctionPointer LoadModuleEntry(const ModulePlaces& places, const char* entry, const char* what,
                                  const char* without) {
     QString tried;
-    for (const QString& path : ModuleCandidates(places, QCoreApplication::applicationDirPath())) {
+    // The running program's own folder, resolved; read from the process itself so that a
+    // program without an application object (a test of the chat's logic) finds it too.
+    const QString programFolder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    for (const QString& path : ModuleCandidates(places, programFolder)) {
         if (!QFileInfo::exists(path)) {
             continue;
         }
