@@ -31,22 +31,20 @@ bool HasMenu(int code) {
 
 CCallPane::CCallPane(const CallPaneConfig& config, ConsoleHost& window, QWidget* parent)
     : QWidget(parent), config_(config), window_(window),
-      model_(new CallListModel(config.wording, config.rowImage, this)), view_(new QTableView(this)),
-      scroller_(*view_) {
+      model_(new CallListModel(config.wording, config.rowImage, this)) {
     setObjectName(QString::fromUtf8(config.paneName));
+    connect(model_, &QAbstractItemModel::columnsInserted, this, &CCallPane::placeWaitingColumn);
+}
+
+QTableView* CCallPane::view() {
+    if (view_ != nullptr) {
+        return view_;
+    }
+    view_ = new QTableView(this);
     view_->setModel(model_);
-    SetUpCallListView(*view_, CallColumns(config.wording));
+    SetUpCallListView(*view_, CallColumns(config_.wording));
     view_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // The waiting time goes first: after a dozen columns it would sit off the right edge of a
-    // narrow screen, where nobody scrolls to look.
-    connect(model_, &QAbstractItemModel::columnsInserted, this, [this] {
-        const int waiting = model_->waitingColumn();
-        if (waiting >= 0) {
-            QHeaderView* header = view_->horizontalHeader();
-            header->moveSection(header->visualIndex(waiting), 0);
-            header->resizeSection(waiting, kWaitingColumnWidth);
-        }
-    });
+    placeWaitingColumn();
     connect(view_, &QAbstractItemView::doubleClicked, this, [this] { takeSelectedCall(); });
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -57,6 +55,27 @@ CCallPane::CCallPane(const CallPaneConfig& config, ConsoleHost& window, QWidget*
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(view_->viewport()->mapToGlobal(at));
     });
+    view_->setGeometry(2, 2, qMax(0, width() - 4), qMax(0, height() - 5));
+    view_->setVisible(true);
+    scroller_ = std::make_unique<NewestRowScroller>(*view_);
+    // Calls listed before the view existed: the newest is in view at once.
+    if (model_->size() > 0) {
+        view_->doItemsLayout();
+        view_->scrollToBottom();
+    }
+    return view_;
+}
+
+// The waiting time goes first: after a dozen columns it would sit off the right edge of a
+// narrow screen, where nobody scrolls to look.
+void CCallPane::placeWaitingColumn() {
+    const int waiting = model_->waitingColumn();
+    if (view_ == nullptr || waiting < 0) {
+        return;
+    }
+    QHeaderView* header = view_->horizontalHeader();
+    header->moveSection(header->visualIndex(waiting), 0);
+    header->resizeSection(waiting, kWaitingColumnWidth);
 }
 
 int CCallPane::rowCount() const {
@@ -74,8 +93,8 @@ void CCallPane::clearRows() {
 }
 
 void CCallPane::AddCalls(const std::vector<CallRecord>& calls) {
-    if (model_->append(calls) > 0) {
-        scroller_.request();
+    if (model_->append(calls) > 0 && scroller_ != nullptr) {
+        scroller_->request();
     }
 }
 
@@ -84,6 +103,9 @@ void CCallPane::RemoveCall(uint32_t callId) {
 }
 
 int CCallPane::selectedRow() const {
+    if (view_ == nullptr) {
+        return -1;
+    }
     const QModelIndexList rows = view_->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.front().row();
 }
@@ -145,6 +167,11 @@ void CCallPane::runMenuCommand(int command) {
     window_.ShowInWorkPane(PageUrl(window_.backOfficeBase(), page.path, query));
 }
 
+void CCallPane::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    view();
+}
+
 void CCallPane::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), kPaneBackground);
@@ -152,7 +179,9 @@ void CCallPane::paintEvent(QPaintEvent*) {
 
 void CCallPane::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    view_->setGeometry(2, 2, qMax(0, width() - 4), qMax(0, height() - 5));
+    if (view_ != nullptr) {
+        view_->setGeometry(2, 2, qMax(0, width() - 4), qMax(0, height() - 5));
+    }
 }
 
 } // namespace talmor

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "calls/calllistview.h"
@@ -28,7 +29,9 @@ public:
 
     const CallPaneConfig& config() const { return config_; }
     CallListModel& model() { return *model_; }
-    QTableView* view() const { return view_; }
+    // Made when the pane first shows or is first asked for: most of the 27 panes are never
+    // looked at in a shift, and a table view with its headers is most of a pane's cost.
+    QTableView* view();
     int rowCount() const;
 
     // Drops every row and asks for the pane's list from its start.
@@ -49,18 +52,20 @@ public:
     void runMenuCommand(int command);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void placeWaitingColumn();
     int selectedRow() const;
     bool mainWindowRegistered() const;
 
     const CallPaneConfig& config_;
     ConsoleHost& window_;
     CallListModel* model_;
-    QTableView* view_;
-    NewestRowScroller scroller_;
+    QTableView* view_ = nullptr;
+    std::unique_ptr<NewestRowScroller> scroller_;
 };
 
 } // namespace talmor

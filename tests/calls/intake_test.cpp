@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
@@ -272,6 +273,32 @@ TEST_F(IntakeTest, TheNewestCallIsScrolledIntoViewAndAnEmptyListScrollsNothing) 
     QCoreApplication::processEvents();
     EXPECT_EQ(bar->value(), 0) << "nothing was appended";
     EXPECT_EQ(rows(2), 201);
+}
+
+// A pane nobody has looked at keeps its calls without a list view; the view made when the pane
+// is first looked at shows every call, the newest in view and the waiting time first.
+TEST_F(IntakeTest, APaneFirstLookedAtShowsEveryCallListedBeforeIt) {
+    ready();
+    h.window().resize(1000, 700);
+    h.window().relayout();
+    CCallPane& pane = intake->pane(2);
+    ASSERT_FALSE(pane.isVisible());
+    for (uint32_t page = 0; page < 8; ++page) {
+        std::vector<CallRecord> calls;
+        for (uint32_t id = page * 25 + 1; id <= page * 25 + 25; ++id) {
+            calls.push_back(Caller(id, 2));
+        }
+        callList(CMD_CATEGORY_CALLS, calls, CallWireOrder::ListEntry);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pane.findChild<QTableView*>(), nullptr) << "a pane never shown has no view";
+    QTableView* view = pane.view();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->model()->rowCount(), 200);
+    EXPECT_EQ(view->horizontalHeader()->visualIndex(pane.model().waitingColumn()), 0);
+    QScrollBar* bar = view->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 TEST_F(IntakeTest, GoneCallsLeaveEveryPaneAndTheTabStopsBlinking) {
