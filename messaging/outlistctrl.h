@@ -32,6 +32,7 @@ public:
     // Whether changed rows on screen wait for the next frame to repaint.
     bool repaintPending() const { return frame_.isActive(); }
 
+    // Each of these also forgets which rows are on screen.
     void setModel(QAbstractItemModel* model) override;
     void doItemsLayout() override;
     void reset() override;
