@@ -188,7 +188,8 @@ void ContactList::contactOffline(uint32_t contactId) {
         return;
     }
     record->status = kStatusOffline;
-    shownStatus_.erase(contactId);
+    // Kept rather than erased: a contact going on- and offline costs no allocation each time.
+    shownStatus_[contactId] = kStatusOffline;
     demote(contactId);
 }
 

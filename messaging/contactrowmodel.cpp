@@ -177,11 +177,12 @@ void ContactRowModel::rebuild() {
 }
 
 void ContactRowModel::dropGoneSelection() {
-    // A group or contact that went is no longer selected.
-    if (list_.indexOfGroup(selectedGroupId_) < 0) {
+    // A group or contact that went is no longer selected. Nothing selected costs no look-up:
+    // this runs with every change of the list.
+    if (selectedGroupId_ != 0 && list_.indexOfGroup(selectedGroupId_) < 0) {
         selectedGroupId_ = 0;
     }
-    if (list_.groupOf(selectedContact_) < 0) {
+    if (selectedContact_ != 0 && list_.groupOf(selectedContact_) < 0) {
         selectedContact_ = 0;
     }
 }

@@ -42,13 +42,58 @@ QRect COutListCtrl::rowOnScreen(int row) const {
 }
 
 std::pair<int, int> COutListCtrl::shownRows() const {
+    if (shown_) {
+        return *shown_;
+    }
     const QRect shown = viewport()->rect();
     const int first = rowAt(shown.topLeft());
     int last = rowAt(QPoint(0, shown.bottom()));
     if (last < 0 && model() != nullptr) {
         last = model()->rowCount() - 1; // the rows end above the bottom
     }
-    return {first, last};
+    shown_ = std::pair{first, last};
+    return *shown_;
+}
+
+void COutListCtrl::setModel(QAbstractItemModel* model) {
+    shown_.reset();
+    QListView::setModel(model);
+}
+
+void COutListCtrl::doItemsLayout() {
+    QListView::doItemsLayout();
+    // Also forgets rows worked out while the layout was under way.
+    shown_.reset();
+}
+
+void COutListCtrl::reset() {
+    shown_.reset();
+    QListView::reset();
+}
+
+void COutListCtrl::rowsInserted(const QModelIndex& parent, int start, int end) {
+    shown_.reset();
+    QListView::rowsInserted(parent, start, end);
+}
+
+void COutListCtrl::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
+    shown_.reset();
+    QListView::rowsAboutToBeRemoved(parent, start, end);
+}
+
+void COutListCtrl::scrollContentsBy(int dx, int dy) {
+    shown_.reset();
+    QListView::scrollContentsBy(dx, dy);
+}
+
+void COutListCtrl::resizeEvent(QResizeEvent* event) {
+    shown_.reset();
+    QListView::resizeEvent(event);
+}
+
+void COutListCtrl::updateGeometries() {
+    shown_.reset();
+    QListView::updateGeometries();
 }
 
 void COutListCtrl::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace talmor {
@@ -31,6 +32,11 @@ public:
     // Whether changed rows on screen wait for the next frame to repaint.
     bool repaintPending() const { return frame_.isActive(); }
 
+    // Each of these also forgets which rows are on screen.
+    void setModel(QAbstractItemModel* model) override;
+    void doItemsLayout() override;
+    void reset() override;
+
 signals:
     void rowClicked(int row);
     void rowDoubleClicked(int row);
@@ -42,6 +48,12 @@ protected:
     // Rows that change off screen cost no repaint; those on screen wait for the next frame.
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = QList<int>()) override;
+    // What may move the rows on screen: the rows on screen are worked out again after it.
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -53,11 +65,14 @@ protected:
 private:
     // The contact row under a drop, or -1 when the data is no call or the row no contact.
     int dropRow(const QDropEvent& event) const;
-    // The first and last row on screen (first -1 while no row is at the top).
+    // The first and last row on screen (first -1 while no row is at the top). Worked out once
+    // until the view scrolls, resizes or lays its rows out again, not once per changed row: a
+    // burst of presence changes asks for it with every change.
     std::pair<int, int> shownRows() const;
     // Repaints the rows changed since the last frame.
     void paintFrame();
 
+    mutable std::optional<std::pair<int, int>> shown_;
     QTimer frame_;
     QElapsedTimer sinceFrame_;
     // The span of changed rows waiting for the frame, or -1.

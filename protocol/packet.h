@@ -44,9 +44,7 @@ public:
     // not fit.
     bool zeroFillTo(std::size_t newLength);
 
-    // Bookkeeping of datagram requests, used by UdpSession and never sent.
-    int tries = 0;
-    int64_t expiry = 0;
+    // What a datagram request is, for UdpSession's bookkeeping; never sent.
     uint16_t command = 0;
     uint16_t seq = 0;
 

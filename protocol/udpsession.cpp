@@ -74,11 +74,17 @@ uint16_t UdpSession::queueAndSend(std::unique_ptr<OutPacket> packet) {
                      " is too long to encipher, not sent");
         return 0;
     }
-    packet->tries = 0;
-    packet->expiry = clock_.now() + kRetryIntervalSeconds;
-    send(*packet);
-    const uint16_t seq = packet->seq;
-    enqueue(std::move(packet));
+    auto request = std::make_unique<Pending>();
+    request->bytes.assign(packet->data(), packet->data() + packet->length());
+    request->expiry = clock_.now() + kRetryIntervalSeconds;
+    request->command = packet->command;
+    request->seq = packet->seq;
+    send(request->bytes);
+    if (pool_.size() < kPoolLimit) {
+        pool_.push_back(std::move(packet));
+    }
+    const uint16_t seq = request->seq;
+    enqueue(std::move(request));
     return seq;
 }
 
@@ -92,21 +98,21 @@ void UdpSession::checkRetransmit() {
     // request that has just been taken off the front.
     for (dropAcknowledgedFront(); !pending_.empty() && now >= pending_.front()->expiry;
          dropAcknowledgedFront()) {
-        std::unique_ptr<OutPacket> packet = popFront();
-        ++packet->tries;
-        if (packet->tries >= kMaxSends) {
-            traceWarning("packet " + std::to_string(packet->seq) + " timed out");
-            // The listener may log in again from here, which resets this queue; the packet is
+        std::unique_ptr<Pending> request = popFront();
+        ++request->tries;
+        if (request->tries >= kMaxSends) {
+            traceWarning("packet " + std::to_string(request->seq) + " timed out");
+            // The listener may log in again from here, which resets this queue; the request is
             // already out of it.
-            onTimeout(*packet);
+            onTimeout(*request);
             continue;
         }
         if (traceDetails()) {
-            trace("retransmit packet " + std::to_string(packet->seq));
+            trace("retransmit packet " + std::to_string(request->seq));
         }
-        packet->expiry = now + kRetryIntervalSeconds;
-        send(*packet);
-        enqueue(std::move(packet));
+        request->expiry = now + kRetryIntervalSeconds;
+        send(request->bytes);
+        enqueue(std::move(request));
     }
 }
 
@@ -160,12 +166,7 @@ void UdpSession::receiveDatagram(const uint8_t* bytes, std::size_t size) {
                 trace("packet " + std::to_string(ack) + " is ACKed");
             }
             positionBySeq_[ack] = 0;
-            std::unique_ptr<OutPacket>& slot = pending_[position - 1 - frontPosition_];
-            if (pool_.size() < kPoolLimit) {
-                pool_.push_back(std::move(slot));
-            } else {
-                slot.reset();
-            }
+            pending_[position - 1 - frontPosition_].reset();
             --liveCount_;
             dropAcknowledgedFront();
             if (seq == 0) {
@@ -197,8 +198,14 @@ void UdpSession::send(const OutPacket& packet) {
     }
 }
 
-void UdpSession::onTimeout(const OutPacket& packet) {
-    switch (packet.command) {
+void UdpSession::send(const std::vector<uint8_t>& bytes) {
+    if (socket_ != kNoSocket) {
+        sockets_.sendBytes(socket_, bytes.data(), bytes.size());
+    }
+}
+
+void UdpSession::onTimeout(const Pending& request) {
+    switch (request.command) {
     case CMD_KEEP_ALIVE:
         if (++missedKeepAlives_ >= kKeepAliveLossLimit) {
             events_.onConnected(false);
@@ -208,7 +215,7 @@ void UdpSession::onTimeout(const OutPacket& packet) {
         events_.onConnected(false);
         break;
     default:
-        events_.onRequestTimedOut(packet.seq);
+        events_.onRequestTimedOut(request.seq);
         break;
     }
 }
@@ -254,27 +261,27 @@ void UdpSession::clearPending() {
     }
 }
 
-void UdpSession::enqueue(std::unique_ptr<OutPacket> packet) {
+void UdpSession::enqueue(std::unique_ptr<Pending> request) {
     // With 65536 requests pending, an older one with the same number can no longer be matched
     // and will time out.
-    const uint16_t seq = packet->seq;
-    pending_.push_back(std::move(packet));
+    const uint16_t seq = request->seq;
+    pending_.push_back(std::move(request));
     positionBySeq_[seq] = frontPosition_ + pending_.size();
     ++liveCount_;
 }
 
-std::unique_ptr<OutPacket> UdpSession::popFront() {
-    std::unique_ptr<OutPacket> packet = std::move(pending_.front());
+std::unique_ptr<UdpSession::Pending> UdpSession::popFront() {
+    std::unique_ptr<Pending> request = std::move(pending_.front());
     pending_.pop_front();
     ++frontPosition_;
-    if (packet) {
-        uint64_t& position = positionBySeq_[packet->seq];
+    if (request) {
+        uint64_t& position = positionBySeq_[request->seq];
         if (position == frontPosition_) {
             position = 0;
         }
         --liveCount_;
     }
-    return packet;
+    return request;
 }
 
 void UdpSession::dropAcknowledgedFront() {

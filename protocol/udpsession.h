@@ -80,13 +80,25 @@ public:
     void onClosed() override {}
 
 private:
+    // A request waiting for its acknowledgement: the bytes that went out (enciphered) and its
+    // bookkeeping. Only the bytes used are kept, not a whole packet buffer, so a burst of
+    // thousands of requests (a profile asked per contact of a long list) costs small blocks.
+    struct Pending {
+        std::vector<uint8_t> bytes;
+        int tries = 0;
+        int64_t expiry = 0;
+        uint16_t command = 0;
+        uint16_t seq = 0;
+    };
+
     void send(const OutPacket& packet);
-    void onTimeout(const OutPacket& packet);
+    void send(const std::vector<uint8_t>& bytes);
+    void onTimeout(const Pending& request);
     bool testAndSetSeen(uint16_t seq);
     void clearPending();
-    void enqueue(std::unique_ptr<OutPacket> packet);
+    void enqueue(std::unique_ptr<Pending> request);
     // Takes the front entry off the queue (an acknowledged entry is an empty slot).
-    std::unique_ptr<OutPacket> popFront();
+    std::unique_ptr<Pending> popFront();
     void dropAcknowledgedFront();
 
     SocketLayer& sockets_;
@@ -107,12 +119,13 @@ private:
     uint16_t newestSeen_ = 0;
     bool anySeen_ = false;
     // Pending requests in send order. An acknowledged request leaves an empty slot behind, so
-    // acknowledging is two array accesses however many requests wait; its packet goes to a
-    // small pool that new requests reuse, which keeps freeing cold memory out of that path.
-    std::deque<std::unique_ptr<OutPacket>> pending_;
+    // acknowledging is two array accesses however many requests wait.
+    std::deque<std::unique_ptr<Pending>> pending_;
     uint64_t frontPosition_ = 0;          // absolute position of pending_.front()
     std::vector<uint64_t> positionBySeq_; // position + 1 of the pending request, 0 for none
     std::size_t liveCount_ = 0;
+    // Packet buffers of requests already sent, which new requests reuse: a request holds one
+    // only until it is sent.
     std::vector<std::unique_ptr<OutPacket>> pool_;
 };
 

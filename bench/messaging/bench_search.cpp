@@ -3,7 +3,8 @@
 // then the operator pages back through every stored reply and forward again. Each click and
 // each reply is one turn of the event loop of the shown wizard (offscreen platform); a 1 ms
 // timer measures the longest stall. The same replies stored and paged by the bare SearchPaging,
-// rows built but nothing shown, are the reference of the same run. Goal: no stall over 50 ms.
+// rows built but nothing shown, are the reference of the same run. Goals: filling and paging
+// each within 3x of the bare SearchPaging, and no stall over 16 ms (one frame).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -31,6 +32,8 @@ namespace {
 constexpr int kPages = 100;
 constexpr uint32_t kPerReply = 60;
 constexpr uint32_t kFirstId = 100000;
+constexpr double kGoalRatio = 3.0;
+constexpr double kGoalStallMs = 16.0;
 
 std::vector<SearchEntryA> Reply(int page) {
     std::vector<SearchEntryA> entries;
@@ -137,9 +140,13 @@ int Run() {
     std::printf("  bare SearchPaging with rows (reference):                        %8.1f ms "
                 "total, longest step %6.3f ms\n",
                 bare.totalMs, bare.longestMs);
-    const double worst = std::max(filled.longestMs, paged.longestMs);
-    std::printf("goal: no stall over 50 ms: %s (%.2f ms)\n", worst <= 50.0 ? "met" : "MISSED",
-                worst);
+    const auto goal = [](const char* what, double value, double limit, const char* unit) {
+        std::printf("goal: %s %.1f%s: %s (%.2f%s)\n", what, limit, unit,
+                    value <= limit ? "met" : "MISSED", value, unit);
+    };
+    goal("filling within", filled.totalMs / bare.totalMs, kGoalRatio, "x");
+    goal("paging within", paged.totalMs / bare.totalMs, kGoalRatio, "x");
+    goal("no stall over", std::max(filled.longestMs, paged.longestMs), kGoalStallMs, " ms");
     return complete ? 0 : 1;
 }
 

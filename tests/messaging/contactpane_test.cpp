@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+
 #include "console/commandids.h"
 #include "console/ecpbar.h"
 #include "console/myworkdlg.h"
@@ -193,6 +195,88 @@ TEST_F(ContactPaneTest, ChangesFasterThanFramesEndOnScreenAsTheRowsAre) {
         const QRect mark(ContactRowDelegate::kFirstColumn, row.top() + (row.height() - 16) / 2, 16,
                          16);
         EXPECT_EQ(onScreen.copy(mark), MarkOnWhite(status)) << contact;
+    }
+}
+
+// The list works out which rows are on screen once per scroll, resize or layout, not once per
+// change: a change to rows that only a scroll or a resize brought on screen still shows at the
+// next frame.
+TEST_F(ContactPaneTest, ChangesShowOnRowsThatScrollingOrResizingBroughtOnScreen) {
+    std::vector<GroupEntry> groups;
+    std::vector<ContactEntry> contacts;
+    constexpr uint32_t kGroups = 4;
+    constexpr uint32_t kMembers = 40;
+    for (uint32_t g = 0; g < kGroups; ++g) {
+        groups.push_back({201 + g, "group" + std::to_string(g)});
+        for (uint32_t m = 0; m < kMembers; ++m) {
+            const uint32_t id = 5000 + 100 * g + m;
+            contacts.push_back({id, "", 201 + g, "contact" + std::to_string(id), "", "S", 1});
+        }
+    }
+    loginWith(groups, contacts);
+    h.window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&h.window()));
+    COutListCtrl& ctrl = pane().listCtrl();
+    QWidget* viewport = ctrl.viewport();
+    const auto settle = [&] {
+        const bool framed = QTest::qWaitFor([&] { return !ctrl.repaintPending(); });
+        QCoreApplication::processEvents(); // the frame's paint, and any layout pending
+        return framed;
+    };
+    const auto onScreen = [&](uint32_t contact) {
+        return ctrl.visualRect(pane().rows().index(rowOf(contact))).intersects(viewport->rect());
+    };
+    const auto screenShowsTheRows = [&] {
+        const QPixmap shot = h.window().screen()->grabWindow(h.window().winId());
+        const QRect area(viewport->mapTo(viewport->window(), QPoint(0, 0)), viewport->size());
+        return shot.toImage().copy(area).convertToFormat(QImage::Format_RGB32) ==
+               viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    ASSERT_TRUE(settle());
+    // The groups show in reverse order: group 3 first, group 0 last.
+    const uint32_t lastOfList = 5000 + kMembers - 1;
+    // A member of the first group whose header is below the rows on screen.
+    const auto belowTheScreen = [&] {
+        const int lastShown = ctrl.rowAt(QPoint(0, viewport->height() - 1));
+        for (const ContactGroup& group : list().groups()) {
+            if (headerRowOf(group.id) > lastShown) {
+                return group.members[2];
+            }
+        }
+        return 0u;
+    };
+    uint32_t contact = 0;
+    struct Step {
+        const char* what;
+        std::function<uint32_t()> pick; // on screen after the step only, then online
+        std::function<void()> act;
+    };
+    const std::vector<Step> steps = {
+        {"scrolled to the end", [&] { return lastOfList; },
+         [&] {
+             ctrl.scrollTo(pane().rows().index(rowOf(lastOfList)),
+                           QAbstractItemView::PositionAtBottom);
+         }},
+        {"back at the top", [&] { return 5300u + 2; }, [&] { ctrl.scrollToTop(); }},
+        {"made taller", belowTheScreen,
+         [&] {
+             const int rows = rowOf(contact) - ctrl.rowAt(QPoint(0, viewport->height() - 1));
+             h.window().resize(h.window().width(),
+                               h.window().height() + (rows + 4) * ContactRowDelegate::kRowHeight);
+         }},
+    };
+    for (const Step& step : steps) {
+        contact = step.pick();
+        ASSERT_NE(contact, 0u) << step.what;
+        ASSERT_FALSE(onScreen(contact)) << step.what;
+        step.act();
+        ASSERT_TRUE(settle()) << step.what;
+        ASSERT_TRUE(onScreen(contact)) << step.what;
+        online(contact);
+        ASSERT_TRUE(settle()) << step.what;
+        const uint32_t group = 201 + (contact - 5000) / 100;
+        EXPECT_EQ(rowOf(contact), headerRowOf(group) + 1) << step.what;
+        EXPECT_TRUE(screenShowsTheRows()) << step.what;
     }
 }
 

@@ -425,6 +425,34 @@ TEST(UdpSession, RequestIsSentThreeTimesThenTimesOut) {
     EXPECT_EQ(rig.sent()[2], rig.sent()[0]);
 }
 
+// A sent request hands its packet buffer on to the next one: each retransmission must still
+// carry the bytes its own request went out with, whatever the later ones wrote.
+TEST(UdpSession, EachRetransmissionRepeatsItsOwnRequest) {
+    Rig rig;
+    const std::vector<std::pair<uint16_t, std::string>> requests = {
+        {CMD_SET_STATUS, "a"},
+        {CMD_GET_USER_INFO, "a much longer body than the first one had"},
+        {CMD_GET_GROUPS, ""},
+    };
+    for (const auto& [command, body] : requests) {
+        auto packet = rig.session.newRequest(command);
+        packet->writeString(body);
+        rig.session.queueAndSend(std::move(packet));
+    }
+    const std::vector<Bytes> first = rig.sent();
+    ASSERT_EQ(first.size(), requests.size());
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        EXPECT_EQ(commandOf(first[i]), requests[i].first) << i;
+    }
+    EXPECT_NE(first[0].size(), first[1].size());
+
+    rig.retransmitPasses(1);
+    ASSERT_EQ(rig.sent().size(), 2 * requests.size());
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        EXPECT_EQ(rig.sent()[requests.size() + i], first[i]) << i;
+    }
+}
+
 TEST(UdpSession, AcknowledgementStopsRetransmission) {
     Rig rig;
     const uint16_t seq = rig.request();
