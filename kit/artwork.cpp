@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "kit/svgicon.h"
 #include "widgets/skinbutton.h"
 
 // The resource file lives in a static library: its registration must be called for.
@@ -82,11 +83,8 @@ const QColor kServiceTeal(27, 128, 140);
 } // namespace
 
 QIcon AppIcon() {
-    QIcon icon;
-    for (int side : {16, 32, 64}) {
-        icon.addPixmap(Render(":/icons/app.svg", QSize(side, side)));
-    }
-    return icon;
+    RegisterResources();
+    return SvgIcon(":/icons/app.svg", {QSize(16, 16), QSize(32, 32), QSize(64, 64)});
 }
 
 QIcon StatusIcon(uint32_t status) {
@@ -94,11 +92,10 @@ QIcon StatusIcon(uint32_t status) {
     static const std::array<QIcon, 4> icons = [] {
         std::array<QIcon, 4> made;
         const char* const names[] = {"online", "offline", "away", "invisible"};
+        RegisterResources();
         for (std::size_t i = 0; i < made.size(); ++i) {
-            for (int side : {16, 22, 32}) {
-                made[i].addPixmap(
-                    Render(QString(":/icons/status_%1.svg").arg(names[i]), QSize(side, side)));
-            }
+            made[i] = SvgIcon(QString(":/icons/status_%1.svg").arg(names[i]),
+                              {QSize(16, 16), QSize(22, 22), QSize(32, 32)});
         }
         return made;
     }();

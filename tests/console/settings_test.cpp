@@ -6,8 +6,10 @@
 
 #include "console/webpane.h"
 #include "kit/appfolders.h"
+#include "kit/artwork.h"
 #include "kit/deployment.h"
 #include "kit/moduleloader.h"
+#include "kit/svgicon.h"
 #include "support/qtapp.h"
 
 namespace talmor {
@@ -157,6 +159,24 @@ TEST(ModuleTest, AMissingModuleGivesNoEntry) {
     const ModulePlaces places{"no-such-module.so", "/nonexistent/no-such-module.so",
                               "/nonexistent/build/no-such-module.so", "/nonexistent/build"};
     EXPECT_EQ(LoadModuleEntry(places, "entry", "the test module", "nothing is left out"), nullptr);
+}
+
+// The console's icons are drawn from their SVG files at the size asked for, once per size.
+TEST(SvgIconTest, DrawsEachAskedSizeOnceAndOffersItsSizes) {
+    testing::EnsureApplication();
+    const QIcon icon = art::AppIcon();
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {64, 64}}));
+    for (const int side : {16, 22, 48}) {
+        const QPixmap drawn = icon.pixmap(QSize(side, side));
+        ASSERT_EQ(drawn.size(), QSize(side, side));
+        EXPECT_GT(drawn.toImage().pixelColor(side / 2, side / 2).alpha(), 0) << side;
+        EXPECT_EQ(icon.pixmap(QSize(side, side)).cacheKey(), drawn.cacheKey()) << "drawn once";
+    }
+    const QImage normal = icon.pixmap(QSize(32, 32)).toImage();
+    const QImage disabled = icon.pixmap(QSize(32, 32), QIcon::Disabled).toImage();
+    EXPECT_NE(normal, disabled) << "a disabled icon has the style's disabled look";
+    EXPECT_EQ(art::StatusIcon(0).cacheKey(), art::StatusIcon(0).cacheKey());
+    EXPECT_NE(art::StatusIcon(0).cacheKey(), art::StatusIcon(1).cacheKey());
 }
 
 } // namespace
