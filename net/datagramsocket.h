@@ -27,8 +27,8 @@ public:
     long send(const uint8_t* bytes, std::size_t size);
     // One datagram, cut to `capacity` when longer; -1 when none waits.
     long receive(uint8_t* buffer, std::size_t capacity);
-    // Off while the reader handles a notification: a nested event loop (a message box) must not
-    // spin on the datagrams the reader will take when it returns.
+    // Off while a nested event loop (a message box) runs inside the reader's notification: it
+    // must not spin on the datagrams the reader will take when it returns.
     void setNotifying(bool on);
     void close();
 

@@ -226,7 +226,13 @@ void QtSocketLayer::notifyReadable(int handle) {
         entry->sink->onReadable();
         return;
     }
-    entry->datagram->setNotifying(false);
+    if (entry->sliceEndNs != 0) {
+        // A nested event loop inside the sink: the datagrams wait until the sink returns.
+        // The notifier is switched off only then: switching it on and off around every
+        // notification wakes the event loop up once more each time.
+        entry->datagram->setNotifying(false);
+        return;
+    }
     entry->sliceEndNs = SteadyNs() + kReadSliceNs;
     entry->sink->onReadable();
     // The sink may have closed the socket, or opened a new one, meanwhile.

@@ -124,6 +124,43 @@ template <int kFirst, int kStep> void runRounds(const uint64_t* keys, uint8_t bl
     storeBigEndian(block + 4, left);
 }
 
+// Blocks taken side by side: one block's rounds are a chain of table lookups each waiting on
+// the one before, so several independent blocks keep the processor busy while each waits.
+constexpr std::size_t kLanes = 4;
+
+template <int kFirst, int kStep> void runRoundsSideBySide(const uint64_t* keys, uint8_t* blocks) {
+    const SpTables& sp = spTables();
+    uint32_t left[kLanes];
+    uint32_t right[kLanes];
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+        left[lane] = loadBigEndian(blocks + 8 * lane);
+        right[lane] = loadBigEndian(blocks + 8 * lane + 4);
+    }
+    for (int round = 0, k = kFirst; round < 16; round += 2, k += 2 * kStep) {
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            left[lane] ^= feistel(sp, right[lane], keys[k]);
+        }
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            right[lane] ^= feistel(sp, left[lane], keys[k + kStep]);
+        }
+    }
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+        storeBigEndian(blocks + 8 * lane, right[lane]);
+        storeBigEndian(blocks + 8 * lane + 4, left[lane]);
+    }
+}
+
+template <int kFirst, int kStep>
+void runBlocks(const uint64_t* keys, uint8_t* blocks, std::size_t count) {
+    std::size_t done = 0;
+    for (; done + kLanes <= count; done += kLanes) {
+        runRoundsSideBySide<kFirst, kStep>(keys, blocks + 8 * done);
+    }
+    for (; done < count; ++done) {
+        runRounds<kFirst, kStep>(keys, blocks + 8 * done);
+    }
+}
+
 uint16_t headerShort(const uint8_t* datagram, std::size_t offset) {
     return static_cast<uint16_t>((datagram[offset] << 8) | datagram[offset + 1]);
 }
@@ -187,6 +224,14 @@ void PacketCipher::decryptBlock(uint8_t block[8]) const {
     runRounds<15, -1>(roundKeys_, block);
 }
 
+void PacketCipher::encryptBlocks(uint8_t* blocks, std::size_t count) const {
+    runBlocks<0, 1>(roundKeys_, blocks, count);
+}
+
+void PacketCipher::decryptBlocks(uint8_t* blocks, std::size_t count) const {
+    runBlocks<15, -1>(roundKeys_, blocks, count);
+}
+
 bool encipherRequest(OutPacket& packet, const PacketCipher& cipher, uint8_t randomByte) {
     if (packet.length() <= kDatagramHeaderSize ||
         headerShort(packet.data(), kCommandOffset) == CMD_LOGIN) {
@@ -201,9 +246,7 @@ bool encipherRequest(OutPacket& packet, const PacketCipher& cipher, uint8_t rand
     uint8_t* body = packet.data() + kDatagramHeaderSize;
     const std::size_t index = randomByte % bodyLength;
     packet.putShortAt(kCheckWordOffset, static_cast<uint16_t>((index << 8) | body[index]));
-    for (std::size_t offset = 0; offset < padded; offset += kBlockSize) {
-        cipher.encryptBlock(body + offset);
-    }
+    cipher.encryptBlocks(body, padded / kBlockSize);
     return true;
 }
 
@@ -223,9 +266,7 @@ bool decipherRequest(uint8_t* datagram, std::size_t size, const PacketCipher& ci
         return false;
     }
     uint8_t* body = datagram + kDatagramHeaderSize;
-    for (std::size_t offset = 0; offset < bodyLength; offset += kBlockSize) {
-        cipher.decryptBlock(body + offset);
-    }
+    cipher.decryptBlocks(body, bodyLength / kBlockSize);
     const std::size_t index = checkWord >> 8;
     return index < bodyLength && body[index] == (checkWord & 0xFF);
 }

@@ -19,6 +19,10 @@ public:
     void setKeyFromPassword(const std::string& password);
     void encryptBlock(uint8_t block[8]) const;
     void decryptBlock(uint8_t block[8]) const;
+    // `count` consecutive blocks, each on its own (as the blocks of a body are), faster than
+    // one call per block.
+    void encryptBlocks(uint8_t* blocks, std::size_t count) const;
+    void decryptBlocks(uint8_t* blocks, std::size_t count) const;
 
 private:
     uint64_t roundKeys_[16] = {};

@@ -12,6 +12,14 @@ namespace talmor {
 
 namespace {
 
+// The file is read and written through a buffer of many chunks: a system call per chunk costs
+// more than the chunk's own work.
+constexpr std::size_t kFileBuffer = 64 * 1024;
+
+void bufferWell(std::FILE* file) {
+    std::setvbuf(file, nullptr, _IOFBF, kFileBuffer);
+}
+
 // Created for the owner alone and never written through a link.
 std::FILE* openForWriting(const std::string& path) {
     const int fd =
@@ -117,6 +125,7 @@ void FileHandler::receiveStart(PeerSession& session) {
         fail(session, errno);
         return;
     }
+    bufferWell(file_);
     PeerOutPacket ready = session.newPacket(kPeerAnswer);
     session.sendPacket(ready);
     if (total_ == 0) {
@@ -133,11 +142,17 @@ void FileHandler::receiveChunk(PeerSession& session, PeerInPacket& packet) {
         fail(session, EFBIG);
         return;
     }
-    if (count > 0 && (std::fwrite(bytes, 1, count, file_) != count || std::fflush(file_) != 0)) {
+    if (count > 0 && std::fwrite(bytes, 1, count, file_) != count) {
         fail(session, errno);
         return;
     }
     done_ += static_cast<uint32_t>(count);
+    // Chunks are taken into the buffer; the whole file is in the system before it is told
+    // complete.
+    if (done_ >= total_ && std::fflush(file_) != 0) {
+        fail(session, errno);
+        return;
+    }
     session.manager().listener().OnFileProgress(session.peerId(), total_, done_);
     if (session.closed()) {
         return;
@@ -157,6 +172,7 @@ void FileHandler::sendNextChunk(PeerSession& session) {
             fail(session, errno);
             return;
         }
+        bufferWell(file_);
     }
     if (done_ < total_) {
         uint8_t chunk[kChunkSize];

@@ -55,12 +55,21 @@ bool ConsoleSession::firstSight(uint16_t seq) {
 
 void ConsoleSession::queue(OutgoingPacket packet) {
     inFlight_ += packet.expectAck ? 1 : 0;
-    outbox_.push_back(std::move(packet));
+    if (spare_.empty()) {
+        outbox_.push_back(std::move(packet));
+        return;
+    }
+    spare_.front() = std::move(packet);
+    outbox_.splice(outbox_.end(), spare_, spare_.begin());
 }
 
 void ConsoleSession::forget(std::list<OutgoingPacket>::iterator packet) {
     inFlight_ -= packet->expectAck ? 1 : 0;
-    outbox_.erase(packet);
+    if (spare_.size() < kSpareLimit) {
+        spare_.splice(spare_.begin(), outbox_, packet);
+    } else {
+        outbox_.erase(packet);
+    }
 }
 
 bool ConsoleSession::acknowledge(uint16_t seq) {

@@ -110,6 +110,11 @@ private:
     uint16_t nextSeq_;
     std::vector<uint8_t> seen_;
     std::list<OutgoingPacket> outbox_;
+    // Entries of acknowledged packets, reused by the next ones: a packet is a page of memory,
+    // and taking a fresh one from the system for every datagram relayed costs more than the
+    // datagram's own work.
+    static constexpr std::size_t kSpareLimit = 64;
+    std::list<OutgoingPacket> spare_;
     std::list<OutgoingPacket> held_;
     std::size_t inFlight_ = 0;
 };

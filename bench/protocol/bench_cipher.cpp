@@ -1,5 +1,5 @@
-// Packet cipher throughput: 8-byte blocks enciphered one by one over a 4 KB buffer (a full
-// datagram body), beside the same work done by OpenSSL's DES in the same run.
+// Packet cipher throughput: 8-byte blocks enciphered one by one, and as one run, over a 4 KB
+// buffer (a full datagram body), beside the same work done by OpenSSL's DES in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -48,6 +48,29 @@ void PacketCipherDecrypt(benchmark::State& state) {
     runPacketCipher(state, &PacketCipher::decryptBlock);
 }
 BENCHMARK(PacketCipherDecrypt);
+
+// The same buffer as one run of blocks, as a request body is enciphered.
+void runPacketCipherRun(benchmark::State& state,
+                        void (PacketCipher::*direction)(uint8_t*, std::size_t) const) {
+    PacketCipher cipher;
+    cipher.setKey(kKey);
+    std::vector<uint8_t> buffer = filledBuffer();
+    for (auto _ : state) {
+        (cipher.*direction)(buffer.data(), buffer.size() / 8);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBufferSize));
+}
+
+void PacketCipherEncryptRun(benchmark::State& state) {
+    runPacketCipherRun(state, &PacketCipher::encryptBlocks);
+}
+BENCHMARK(PacketCipherEncryptRun);
+
+void PacketCipherDecryptRun(benchmark::State& state) {
+    runPacketCipherRun(state, &PacketCipher::decryptBlocks);
+}
+BENCHMARK(PacketCipherDecryptRun);
 
 void runOpenSsl(benchmark::State& state, int direction) {
     DES_cblock key;

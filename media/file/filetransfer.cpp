@@ -21,6 +21,14 @@ storage::PartFiles Parts() {
     return storage::PartFiles(storage::JoinPath(applicationFolder(), storage::kPartFilesLedger));
 }
 
+// The file is read and written through a buffer of many chunks: a system call per chunk costs
+// more than the chunk's own work.
+constexpr std::size_t kFileBuffer = 64 * 1024;
+
+void BufferWell(std::FILE* file) {
+    std::setvbuf(file, nullptr, _IOFBF, kFileBuffer);
+}
+
 } // namespace
 
 FileTransfer::FileTransfer(ConsoleHost& host, PeerSessionManager& peers, TimerHost& timers,
@@ -231,6 +239,7 @@ void FileTransfer::sendNextChunk() {
             end(filetext::CannotRead(shownName(), errno), true);
             return;
         }
+        BufferWell(file_);
     }
     const std::size_t want = std::min<std::size_t>(kChunkSize, size_ - done_);
     chunk_.resize(want);
@@ -270,9 +279,15 @@ void FileTransfer::onRelayData(const uint8_t* data, uint32_t length, uint32_t se
                 end(filetext::CannotWrite(shownName(), errno), true);
                 return;
             }
+            BufferWell(file_);
         }
-        if (length > 0 &&
-            (std::fwrite(data, 1, length, file_) != length || std::fflush(file_) != 0)) {
+        if (length > 0 && std::fwrite(data, 1, length, file_) != length) {
+            end(filetext::CannotWrite(shownName(), errno), true);
+            return;
+        }
+        // A chunk answered is taken into the buffer; the answer that completes the file goes
+        // only once the whole file is in the system.
+        if (done_ + length >= size_ && std::fflush(file_) != 0) {
             end(filetext::CannotWrite(shownName(), errno), true);
             return;
         }

@@ -154,19 +154,24 @@ TEST(QtSocketLayer, ASinkThatRunsANestedEventLoopKeepsReceivingAfterIt) {
     ASSERT_TRUE(pair.connect());
     const uint16_t port = pair.layer.localPort(sink.handle);
     bool nested = false;
+    int notifiedInside = -1;
     sink.afterEach = [&] {
         if (nested) {
             return;
         }
         nested = true;
+        const int before = sink.readable;
         QEventLoop box;
         QTimer::singleShot(300, &box, &QEventLoop::quit);
         box.exec();
+        notifiedInside = sink.readable - before;
     };
     for (int i = 0; i < 50; ++i) {
         pair.server.writeDatagram(QByteArray::number(i), QHostAddress::LocalHost, port);
     }
     ASSERT_TRUE(waitFor([&] { return sink.received.size() == 50; }));
+    // The sink was not entered again while it was inside its own notification.
+    EXPECT_EQ(notifiedInside, 0);
     // The socket is still notified for what comes later.
     pair.server.writeDatagram("later", QHostAddress::LocalHost, port);
     ASSERT_TRUE(waitFor([&] { return sink.received.size() == 51; }));
@@ -536,6 +541,44 @@ TEST(QtDatagramPort, ReceivesWithTheSendersAddressAndAnswersIt) {
     EXPECT_EQ(client.receiveDatagram().data(), QByteArray("ping"));
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].second, client.localPort());
+}
+
+// A burst longer than one batch of the port's receiving, from two senders at once: every
+// datagram comes, in each sender's order, with its own sender, and so does one sent later.
+TEST(QtDatagramPort, ABurstFromTwoSendersComesWholeWithEachSender) {
+    ensureApplication();
+    std::vector<std::pair<std::string, uint16_t>> got;
+    QtDatagramPort port([&](const uint8_t* bytes, std::size_t size, uint32_t, uint16_t from) {
+        got.emplace_back(std::string(reinterpret_cast<const char*>(bytes), size), from);
+    });
+    ASSERT_TRUE(port.bind(kLoopback, 0, 1 << 20));
+    QUdpSocket first;
+    QUdpSocket second;
+    ASSERT_TRUE(first.bind(QHostAddress::LocalHost, 0));
+    ASSERT_TRUE(second.bind(QHostAddress::LocalHost, 0));
+    constexpr int kEach = 45;
+    for (int i = 0; i < kEach; ++i) {
+        first.writeDatagram(QByteArray::number(i), QHostAddress::LocalHost, port.port());
+        second.writeDatagram(QByteArray(2000, static_cast<char>('a' + i % 26)),
+                             QHostAddress::LocalHost, port.port());
+    }
+    ASSERT_TRUE(waitFor([&] { return got.size() == 2 * kEach; }));
+    first.writeDatagram("later", QHostAddress::LocalHost, port.port());
+    ASSERT_TRUE(waitFor([&] { return got.size() == 2 * kEach + 1; }));
+    std::vector<std::string> fromFirst;
+    std::vector<std::string> fromSecond;
+    for (const auto& [text, from] : got) {
+        ASSERT_TRUE(from == first.localPort() || from == second.localPort());
+        (from == first.localPort() ? fromFirst : fromSecond).push_back(text);
+    }
+    ASSERT_EQ(fromFirst.size(), static_cast<std::size_t>(kEach) + 1);
+    ASSERT_EQ(fromSecond.size(), static_cast<std::size_t>(kEach));
+    for (int i = 0; i < kEach; ++i) {
+        EXPECT_EQ(fromFirst[static_cast<std::size_t>(i)], std::to_string(i));
+        EXPECT_EQ(fromSecond[static_cast<std::size_t>(i)],
+                  std::string(2000, static_cast<char>('a' + i % 26)));
+    }
+    EXPECT_EQ(fromFirst.back(), "later");
 }
 
 } // namespace

@@ -179,6 +179,32 @@ TEST(PacketCipher, EachInstanceKeepsItsOwnKey) {
     EXPECT_EQ(encrypted(b, block), reference(keyB, block, DES_ENCRYPT));
 }
 
+// A run of blocks, whatever its length, is each block enciphered on its own as standard DES
+// would, in both directions; nothing around the run is touched.
+TEST(PacketCipher, ARunOfBlocksEqualsEachBlockOnItsOwn) {
+    std::mt19937 generator(1218);
+    const Block key = randomBlock(generator);
+    const PacketCipher cipher = keyed(key);
+    for (std::size_t count : {0, 1, 2, 3, 4, 5, 7, 8, 9, 255, 256, 509}) {
+        SCOPED_TRACE(count);
+        std::vector<Block> blocks(count + 2);
+        for (Block& block : blocks) {
+            block = randomBlock(generator);
+        }
+        for (const int direction : {DES_ENCRYPT, DES_DECRYPT}) {
+            std::vector<Block> run = blocks;
+            uint8_t* first = run[1].data();
+            direction == DES_ENCRYPT ? cipher.encryptBlocks(first, count)
+                                     : cipher.decryptBlocks(first, count);
+            EXPECT_EQ(run.front(), blocks.front());
+            EXPECT_EQ(run.back(), blocks.back());
+            for (std::size_t i = 1; i <= count; ++i) {
+                ASSERT_EQ(run[i], reference(key, blocks[i], direction)) << "block " << i;
+            }
+        }
+    }
+}
+
 // --- Request bodies -------------------------------------------------------------------------
 
 constexpr uint32_t kSession = 4321;
