@@ -6,19 +6,12 @@
 #include <cerrno>
 
 #include "protocol/clientlistener.h"
+#include "protocol/filebuffer.h"
 #include "protocol/peersessionmanager.h"
 
 namespace talmor {
 
 namespace {
-
-// The file is read and written through a buffer of many chunks: a system call per chunk costs
-// more than the chunk's own work.
-constexpr std::size_t kFileBuffer = 64 * 1024;
-
-void bufferWell(std::FILE* file) {
-    std::setvbuf(file, nullptr, _IOFBF, kFileBuffer);
-}
 
 // Created for the owner alone and never written through a link.
 std::FILE* openForWriting(const std::string& path) {
@@ -125,7 +118,7 @@ void FileHandler::receiveStart(PeerSession& session) {
         fail(session, errno);
         return;
     }
-    bufferWell(file_);
+    BufferTransferFile(file_);
     PeerOutPacket ready = session.newPacket(kPeerAnswer);
     session.sendPacket(ready);
     if (total_ == 0) {
@@ -172,7 +165,7 @@ void FileHandler::sendNextChunk(PeerSession& session) {
             fail(session, errno);
             return;
         }
-        bufferWell(file_);
+        BufferTransferFile(file_);
     }
     if (done_ < total_) {
         uint8_t chunk[kChunkSize];

@@ -8,6 +8,7 @@
 #include "media/file/filetexts.h"
 #include "messaging/chat/chatnotices.h"
 #include "protocol/contactstore.h"
+#include "protocol/filebuffer.h"
 #include "protocol/peersessionmanager.h"
 #include "protocol/platformclient.h"
 #include "storage/datafiles.h"
@@ -19,14 +20,6 @@ namespace {
 
 storage::PartFiles Parts() {
     return storage::PartFiles(storage::JoinPath(applicationFolder(), storage::kPartFilesLedger));
-}
-
-// The file is read and written through a buffer of many chunks: a system call per chunk costs
-// more than the chunk's own work.
-constexpr std::size_t kFileBuffer = 64 * 1024;
-
-void BufferWell(std::FILE* file) {
-    std::setvbuf(file, nullptr, _IOFBF, kFileBuffer);
 }
 
 } // namespace
@@ -239,7 +232,7 @@ void FileTransfer::sendNextChunk() {
             end(filetext::CannotRead(shownName(), errno), true);
             return;
         }
-        BufferWell(file_);
+        BufferTransferFile(file_);
     }
     const std::size_t want = std::min<std::size_t>(kChunkSize, size_ - done_);
     chunk_.resize(want);
@@ -279,7 +272,7 @@ void FileTransfer::onRelayData(const uint8_t* data, uint32_t length, uint32_t se
                 end(filetext::CannotWrite(shownName(), errno), true);
                 return;
             }
-            BufferWell(file_);
+            BufferTransferFile(file_);
         }
         if (length > 0 && std::fwrite(data, 1, length, file_) != length) {
             end(filetext::CannotWrite(shownName(), errno), true);
