@@ -109,6 +109,8 @@ private:
     uint32_t operatorId_;
     uint16_t nextSeq_;
     std::vector<uint8_t> seen_;
+    uint16_t newestSeen_ = 0; // the newest request number seen, once anySeen_
+    bool anySeen_ = false;
     std::list<OutgoingPacket> outbox_;
     std::list<OutgoingPacket> held_;
     std::size_t inFlight_ = 0;
