@@ -36,19 +36,15 @@ int CallRowsModel::removeCall(uint32_t callId) {
     if (ids_.erase(callId) == 0) {
         return 0;
     }
-    int removed = 0;
-    for (int row = 0; row < size();) {
-        if (record(row).callId != callId) {
-            ++row;
-            continue;
-        }
-        // The row that moves into the freed place is examined too.
-        beginRemoveRows(QModelIndex(), row, row);
-        calls_.erase(calls_.begin() + row);
-        endRemoveRows();
-        ++removed;
+    // A call is listed once (append keeps it so): the search ends at its row.
+    const int row = rowOf(callId);
+    if (row < 0) {
+        return 0;
     }
-    return removed;
+    beginRemoveRows(QModelIndex(), row, row);
+    calls_.erase(calls_.begin() + row);
+    endRemoveRows();
+    return 1;
 }
 
 void CallRowsModel::clear() {

@@ -24,7 +24,7 @@ public:
 
     // Appends the calls not listed yet, in order, with one insertion; the number appended.
     int append(const std::vector<CallRecord>& calls);
-    // Deletes every row of `callId`; the number deleted.
+    // Deletes the row of `callId`; the number deleted (0 or 1).
     int removeCall(uint32_t callId);
     void clear();
     bool holds(uint32_t callId) const { return ids_.count(callId) != 0; }

@@ -42,9 +42,9 @@ constexpr int kLabelWidth = 260;
 
 // When a listed call began to wait: its call time, unless that lies ahead of the console's
 // clock (the server's clock runs ahead) or is missing.
-int64_t WaitingSince(const CallRecord& call, int64_t nowMs) {
-    const int64_t called = int64_t{call.callTime} * 1000;
-    return call.callTime == 0 ? nowMs : std::min(called, nowMs);
+int64_t WaitingSince(uint32_t callTime, int64_t nowMs) {
+    const int64_t called = int64_t{callTime} * 1000;
+    return callTime == 0 ? nowMs : std::min(called, nowMs);
 }
 
 // Filters the provider label's moves, so that the waiting label stays beside it.
@@ -95,9 +95,18 @@ OperatorSafety::OperatorSafety(ConsoleHost& window, CallIntake& intake, SafetySw
                           QString::fromUtf8("呼叫处理日志"), true, [this] { openJournalWindow(); });
     for (int code = 0; code < static_cast<int>(kCategoryCount); ++code) {
         CallListModel& model = intake.pane(code).model();
-        connect(&model, &QAbstractItemModel::rowsInserted, this, &OperatorSafety::scheduleSync);
-        connect(&model, &QAbstractItemModel::rowsRemoved, this, &OperatorSafety::scheduleSync);
-        connect(&model, &QAbstractItemModel::modelReset, this, &OperatorSafety::scheduleSync);
+        connect(&model, &QAbstractItemModel::rowsInserted, this,
+                [this, code](const QModelIndex&, int first, int last) {
+                    rowsListed(code, first, last);
+                });
+        connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                [this, code](const QModelIndex&, int first, int last) {
+                    rowsUnlisted(code, first, last);
+                });
+        connect(&model, &QAbstractItemModel::modelAboutToBeReset, this,
+                [this, code, &model] { rowsUnlisted(code, 0, model.size() - 1); });
+        connect(&model, &QAbstractItemModel::modelReset, this,
+                [this, code, &model] { rowsListed(code, 0, model.size() - 1); });
     }
     setSwitches(switches);
     connect(&ticker_, &QTimer::timeout, this, &OperatorSafety::tick);
@@ -122,7 +131,10 @@ void OperatorSafety::callArrived(const CallRecord& call) {
 void OperatorSafety::callsShown(const std::vector<CallRecord>& calls) {
     const int64_t now = clock_();
     for (const CallRecord& call : calls) {
-        shownAt_.emplace(call.callId, now);
+        // The moment matters only while the call waits in a pane.
+        if (listings_.count(call.callId) != 0) {
+            shownAt_.emplace(call.callId, now);
+        }
         journal_.record(storage::JournalStep::Shown, call);
     }
 }
@@ -134,7 +146,7 @@ void OperatorSafety::soundPlayed(const CallRecord& call, int event) {
 }
 
 void OperatorSafety::callGone(uint32_t callId) {
-    if (waitingRecord(callId) == nullptr) {
+    if (listings_.count(callId) == 0) {
         return; // never listed here, or already taken by this operator
     }
     journal_.record(storage::JournalStep::Withdrawn, callId);
@@ -215,29 +227,49 @@ void OperatorSafety::scheduleSync() {
     });
 }
 
+void OperatorSafety::rowsListed(int code, int first, int last) {
+    const CallListModel& model = intake_.pane(code).model();
+    for (int row = first; row <= last; ++row) {
+        const CallRecord& call = model.record(row);
+        Listing& listing = listings_[call.callId];
+        if (listing.panes++ == 0) {
+            listing.code = code;
+            listing.callTime = call.callTime;
+        }
+        changed_.push_back(call.callId);
+    }
+    scheduleSync();
+}
+
+void OperatorSafety::rowsUnlisted(int code, int first, int last) {
+    const CallListModel& model = intake_.pane(code).model();
+    for (int row = first; row <= last; ++row) {
+        const uint32_t callId = model.record(row).callId;
+        const auto listing = listings_.find(callId);
+        if (listing != listings_.end() && --listing->second.panes == 0) {
+            listings_.erase(listing);
+        }
+        changed_.push_back(callId);
+    }
+    scheduleSync();
+}
+
 void OperatorSafety::syncWaiting(int64_t now) {
-    std::vector<WaitingCall> waiting;
-    for (int code = 0; code < static_cast<int>(kCategoryCount); ++code) {
-        const CallListModel& model = intake_.pane(code).model();
-        for (int row = 0; row < model.size(); ++row) {
-            const CallRecord& call = model.record(row);
-            const auto shown = shownAt_.find(call.callId);
-            waiting.push_back({call.callId, code, WaitingSince(call, now),
-                               shown == shownAt_.end() ? 0 : shown->second});
+    for (const uint32_t callId : changed_) {
+        const auto listing = listings_.find(callId);
+        if (listing == listings_.end()) {
+            // Only the calls still waiting keep their moment and their count of repeats.
+            board_.remove(callId);
+            shownAt_.erase(callId);
+            repeats_.erase(callId);
+            continue;
         }
+        const auto shown = shownAt_.find(callId);
+        board_.add({callId, listing->second.code, WaitingSince(listing->second.callTime, now),
+                    shown == shownAt_.end() ? 0 : shown->second},
+                   now);
     }
-    board_.sync(waiting, now);
-    // Only the calls still waiting keep their moment.
-    std::unordered_map<uint32_t, int64_t> stillShown;
-    for (const WaitingCall& call : waiting) {
-        if (call.shownMs != 0) {
-            stillShown.emplace(call.callId, call.shownMs);
-        }
-    }
-    shownAt_.swap(stillShown);
-    for (auto each = repeats_.begin(); each != repeats_.end();) {
-        each = board_.waitedSeconds(each->first, 0) >= 0 ? std::next(each) : repeats_.erase(each);
-    }
+    changed_.clear();
     const auto gone =
         std::stable_partition(notified_.begin(), notified_.end(),
                               [this](uint32_t id) { return board_.waitedSeconds(id, 0) >= 0; });

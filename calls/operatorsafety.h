@@ -80,6 +80,9 @@ private:
     void setTrayBlinking(bool on);
     void blinkTray();
     void scheduleSync();
+    // The pane `code` lists, or stops listing, the calls of `first` to `last`.
+    void rowsListed(int code, int first, int last);
+    void rowsUnlisted(int code, int first, int last);
     const CallRecord* waitingRecord(uint32_t callId) const;
     // Waiting in a pane or in the processing list.
     bool listedHere(uint32_t callId) const;
@@ -93,6 +96,16 @@ private:
     JournalRecorder journal_;
     std::unique_ptr<DesktopNotifier> notifier_;
     std::vector<uint32_t> notified_;
+    // The calls the panes list, with what the board needs of them: kept up to date row by row,
+    // so that the board takes only what changed.
+    struct Listing {
+        int panes = 0; // a call may be listed in more than one pane
+        int code = 0;  // the first pane that listed it
+        uint32_t callTime = 0;
+    };
+    std::unordered_map<uint32_t, Listing> listings_;
+    // Calls listed or unlisted since the board last took the changes.
+    std::vector<uint32_t> changed_;
     // When each waiting call was listed here (its repeats count from then).
     std::unordered_map<uint32_t, int64_t> shownAt_;
     // How often each waiting call's alarm was repeated, for the journal.

@@ -18,25 +18,51 @@ int64_t RepeatPeriodMs(int category) {
 
 } // namespace
 
+WaitingBoard::Entry WaitingBoard::newEntry(const WaitingCall& call, int64_t nowMs) {
+    Entry entry;
+    entry.category = call.category;
+    entry.sinceMs = std::min(call.sinceMs, nowMs);
+    const int64_t period = RepeatPeriodMs(call.category);
+    const int64_t shown = call.shownMs > 0 ? std::min(call.shownMs, nowMs) : nowMs;
+    entry.nextRepeatMs = period > 0 ? shown + period : 0;
+    entry.order = ++seen_;
+    return entry;
+}
+
 void WaitingBoard::sync(const std::vector<WaitingCall>& waiting, int64_t nowMs) {
     std::unordered_map<uint32_t, Entry> next;
     next.reserve(waiting.size());
+    alarms_ = 0;
     for (const WaitingCall& call : waiting) {
         const auto known = calls_.find(call.callId);
-        if (known != calls_.end()) {
-            next.emplace(call.callId, known->second);
-            continue;
+        const auto [placed, added] = next.emplace(
+            call.callId, known != calls_.end() ? known->second : newEntry(call, nowMs));
+        if (added && placed->second.nextRepeatMs != 0) {
+            ++alarms_;
         }
-        Entry entry;
-        entry.category = call.category;
-        entry.sinceMs = std::min(call.sinceMs, nowMs);
-        const int64_t period = RepeatPeriodMs(call.category);
-        const int64_t shown = call.shownMs > 0 ? std::min(call.shownMs, nowMs) : nowMs;
-        entry.nextRepeatMs = period > 0 ? shown + period : 0;
-        entry.order = ++seen_;
-        next.emplace(call.callId, entry);
     }
     calls_.swap(next);
+}
+
+void WaitingBoard::add(const WaitingCall& call, int64_t nowMs) {
+    if (calls_.count(call.callId) != 0) {
+        return;
+    }
+    const Entry& entry = calls_.emplace(call.callId, newEntry(call, nowMs)).first->second;
+    if (entry.nextRepeatMs != 0) {
+        ++alarms_;
+    }
+}
+
+void WaitingBoard::remove(uint32_t callId) {
+    const auto found = calls_.find(callId);
+    if (found == calls_.end()) {
+        return;
+    }
+    if (found->second.nextRepeatMs != 0) {
+        --alarms_;
+    }
+    calls_.erase(found);
 }
 
 RealertDue WaitingBoard::due(int64_t nowMs) {
@@ -59,11 +85,6 @@ RealertDue WaitingBoard::due(int64_t nowMs) {
         result.calls.push_back(callId);
     }
     return result;
-}
-
-bool WaitingBoard::alarmWaits() const {
-    return std::any_of(calls_.begin(), calls_.end(),
-                       [](const auto& each) { return each.second.nextRepeatMs != 0; });
 }
 
 int64_t WaitingBoard::waitedSeconds(uint32_t callId, int64_t nowMs) const {

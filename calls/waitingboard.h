@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -45,13 +46,19 @@ public:
     // repeat one period after it was shown (`nowMs` when that is unknown or later); a call no
     // longer listed is dropped.
     void sync(const std::vector<WaitingCall>& waiting, int64_t nowMs);
+    // One call more, as sync would take it; a call on the board already keeps its start and its
+    // schedule. The console adds and drops the calls a list changed, so that a storm does not
+    // cost every turn of the event loop a pass over all the calls that wait.
+    void add(const WaitingCall& call, int64_t nowMs);
+    void remove(uint32_t callId);
     // The repeats due at `nowMs`; each due call is scheduled one period on. After a pause longer
     // than a period (a sleeping machine) a call is repeated once, not once per missed period.
     RealertDue due(int64_t nowMs);
 
     bool empty() const { return calls_.empty(); }
+    std::size_t size() const { return calls_.size(); }
     // Whether a help or an SOS call waits (the tray blinks while one does).
-    bool alarmWaits() const;
+    bool alarmWaits() const { return alarms_ > 0; }
     // Seconds the call has waited at `nowMs`, or -1 for a call not on the board.
     int64_t waitedSeconds(uint32_t callId, int64_t nowMs) const;
     // Seconds the oldest call has waited (-1 when none waits), and the level of the longest
@@ -66,8 +73,11 @@ private:
         int64_t nextRepeatMs = 0; // 0: the call is not repeated (a service category)
         uint64_t order = 0;
     };
+    Entry newEntry(const WaitingCall& call, int64_t nowMs);
+
     std::unordered_map<uint32_t, Entry> calls_;
     uint64_t seen_ = 0;
+    std::size_t alarms_ = 0; // entries with a repeat scheduled
 };
 
 // "45秒", "2分05秒", "1小时02分05秒" (UTF-8); a negative count reads as 0.

@@ -23,6 +23,12 @@ constexpr int kLingerMs = 5000;
 // room for the repainting and the lists' work between slices within the frame; it costs a storm
 // about a tenth more time than slices of 20 ms did.
 constexpr int64_t kReadSliceNs = 6'000'000;
+// What the datagrams a slice hands over cause in the same turn (rows painted, the journal
+// written) grows with the slice: after a slice cut short, the next one takes what is left of
+// this much of the frame once the rest of the turn is done, and never less than the minimum, so
+// that a turn with heavy painting stays within the frame and a flood still moves on.
+constexpr int64_t kTurnBudgetNs = 12'000'000;
+constexpr int64_t kMinReadSliceNs = 2'000'000;
 
 int64_t SteadyNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -146,8 +152,12 @@ long QtSocketLayer::receiveBytes(int handle, uint8_t* buffer, std::size_t capaci
     Entry* entry = find(handle);
     if (entry != nullptr && entry->datagram) {
         // Past its slice a notification takes no more; the rest is reported on the next turn.
-        if (entry->sliceEndNs != 0 && SteadyNs() > entry->sliceEndNs) {
-            return -1;
+        if (entry->sliceEndNs != 0) {
+            const int64_t now = SteadyNs();
+            if (now > entry->sliceEndNs) {
+                entry->cutAtNs = now;
+                return -1;
+            }
         }
         return entry->datagram->receive(buffer, capacity);
     }
@@ -233,7 +243,14 @@ void QtSocketLayer::notifyReadable(int handle) {
         entry->datagram->setNotifying(false);
         return;
     }
-    entry->sliceEndNs = SteadyNs() + kReadSliceNs;
+    const int64_t now = SteadyNs();
+    int64_t slice = kReadSliceNs;
+    if (entry->cutAtNs != 0) {
+        // Since the last slice was cut, the event loop did the rest of its turn.
+        slice = std::clamp(kTurnBudgetNs - (now - entry->cutAtNs), kMinReadSliceNs, kReadSliceNs);
+        entry->cutAtNs = 0;
+    }
+    entry->sliceEndNs = now + slice;
     entry->sink->onReadable();
     // The sink may have closed the socket, or opened a new one, meanwhile.
     if (Entry* after = find(handle); after != nullptr && after->datagram) {

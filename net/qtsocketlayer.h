@@ -20,8 +20,9 @@ namespace talmor {
 // sinks from the event loop. A closed socket never notifies again, even when it is closed from
 // inside its own notification. A datagram socket hands its sink datagrams for a slice of the
 // event loop's time per notification and notifies again on the next turn for the rest, so a
-// flood leaves the loop, and every window, turning. A stream whose sink left bytes unread is
-// notified again on the next turn. A closed stream still hands the system what it holds.
+// flood leaves the loop, and every window, turning; the slice shrinks when the rest of the turn
+// leaves little of the frame. A stream whose sink left bytes unread is notified again on the
+// next turn. A closed stream still hands the system what it holds.
 class QtSocketLayer : public SocketLayer {
 public:
     QtSocketLayer();
@@ -54,6 +55,8 @@ private:
         bool wantWrite = false;
         // The end of the datagram notification being delivered (steady clock, ns), else 0.
         int64_t sliceEndNs = 0;
+        // When the last notification stopped at the end of its slice with datagrams left, else 0.
+        int64_t cutAtNs = 0;
     };
 
     int add(Entry entry);

@@ -44,12 +44,29 @@ bool ConsoleSession::seen(uint16_t seq) const {
 }
 
 bool ConsoleSession::firstSight(uint16_t seq) {
+    // When the newest number advances, every number that drops to half the sequence space
+    // behind it is forgotten, including those that never arrived (the console never sends 0,
+    // and a request may be lost for good): clearing only the one opposite each arrival left
+    // them set, and one lap later their successors were acknowledged as duplicates and never
+    // done (a report lost, its call left in the operator's processing list).
+    const auto ahead = static_cast<uint16_t>(seq - newestSeen_);
+    if (!anySeen_) {
+        anySeen_ = true;
+        newestSeen_ = seq;
+    } else if (ahead != 0 && ahead < kSeenWindow) {
+        for (auto n = static_cast<uint16_t>(newestSeen_ + kSeenWindow + 1);;
+             n = static_cast<uint16_t>(n + 1)) {
+            seen_[n >> 3] = static_cast<uint8_t>(seen_[n >> 3] & ~(1u << (n & 7)));
+            if (n == static_cast<uint16_t>(seq + kSeenWindow)) {
+                break;
+            }
+        }
+        newestSeen_ = seq;
+    }
     if (seen(seq)) {
         return false;
     }
     seen_[seq >> 3] = static_cast<uint8_t>(seen_[seq >> 3] | (1u << (seq & 7)));
-    const auto far = static_cast<uint16_t>(seq + kSeenWindow);
-    seen_[far >> 3] = static_cast<uint8_t>(seen_[far >> 3] & ~(1u << (far & 7)));
     return true;
 }
 

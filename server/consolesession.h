@@ -109,6 +109,8 @@ private:
     uint32_t operatorId_;
     uint16_t nextSeq_;
     std::vector<uint8_t> seen_;
+    uint16_t newestSeen_ = 0; // the newest request number seen, once anySeen_
+    bool anySeen_ = false;
     std::list<OutgoingPacket> outbox_;
     // Entries of acknowledged packets, reused by the next ones: a packet is a page of memory,
     // and taking a fresh one from the system for every datagram relayed costs more than the

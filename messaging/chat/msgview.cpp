@@ -16,6 +16,8 @@ namespace talmor {
 namespace {
 
 constexpr const char* kNoticeScheme = "notice";
+// The user state of the first block of a message or a notice.
+constexpr int kEntryStart = 1;
 
 // Web addresses found in a message's text.
 const QRegularExpression& AddressPattern() {
@@ -101,6 +103,7 @@ void CMsgView::appendMessage(const QString& header, const QColor& headerColour, 
     }
     QTextCharFormat headerFormat;
     headerFormat.setForeground(headerColour);
+    markEntryStart(cursor);
     cursor.insertText(header, headerFormat);
     cursor.insertBlock();
     QTextCharFormat bodyFormat;
@@ -115,6 +118,7 @@ void CMsgView::appendMessage(const QString& header, const QColor& headerColour, 
         bodyFormat.setForeground(font->colour);
     }
     InsertBody(cursor, body, bodyFormat);
+    dropOldestEntries();
     showLatest();
 }
 
@@ -123,6 +127,7 @@ void CMsgView::appendNotice(const QString& text,
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertBlock();
+    markEntryStart(cursor);
     QString rest = text;
     rest.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     // The links in the order they appear.
@@ -150,7 +155,37 @@ void CMsgView::appendNotice(const QString& text,
         at = start + static_cast<int>(link.first.size());
     }
     cursor.insertText(rest.mid(at), plain);
+    dropOldestEntries();
     showLatest();
+}
+
+void CMsgView::markEntryStart(const QTextCursor& cursor) {
+    cursor.block().setUserState(kEntryStart);
+}
+
+void CMsgView::dropOldestEntries() {
+    if (++entries_ <= kMaxEntries) {
+        return;
+    }
+    // The first block starts the oldest entry; the others that start one are marked. Counted
+    // again here, as the operator may have cleared the display since.
+    std::vector<QTextBlock> starts{document()->begin()};
+    for (QTextBlock block = starts.front().next(); block.isValid(); block = block.next()) {
+        if (block.userState() == kEntryStart) {
+            starts.push_back(block);
+        }
+    }
+    entries_ = static_cast<int>(starts.size());
+    if (entries_ <= kMaxEntries) {
+        return;
+    }
+    // A tenth at a time, so that the count is taken again only every so many entries.
+    const int keep = kMaxEntries - kMaxEntries / 10;
+    const QTextBlock firstKept = starts[static_cast<std::size_t>(entries_ - keep)];
+    QTextCursor cursor(document());
+    cursor.setPosition(firstKept.position(), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    entries_ = keep;
 }
 
 void CMsgView::showLatest() {

@@ -14,10 +14,14 @@ namespace talmor {
 // The chat window's conversation display: read-only, every text shown as text (nothing a peer
 // writes is read as markup). Web addresses (http, https, mailto) in a message become links
 // that `openLink` asks to open; the link words of a notice raise `notification` with their
-// code. Anything else is never opened.
+// code. Anything else is never opened. It shows the latest entries of the conversation: past
+// kMaxEntries, the oldest entries leave the display (the history keeps every message), so a
+// chat window open for a long shift does not grow with every message it ever showed.
 class CMsgView : public QTextBrowser {
     Q_OBJECT
 public:
+    static constexpr int kMaxEntries = 2000;
+
     explicit CMsgView(QWidget* parent);
 
     // Header (in `headerColour`, no effects), a line break, the body with its emoticons as
@@ -38,7 +42,13 @@ protected:
 
 private:
     void follow(const QUrl& url);
+    // Marks the block the cursor is in as the first of an entry.
+    static void markEntryStart(const class QTextCursor& cursor);
+    // Drops the oldest entries once there are too many, a tenth at a time.
+    void dropOldestEntries();
     void showLatest();
+
+    int entries_ = 0; // never fewer than the entries shown (a clear leaves it high)
 };
 
 // Adds the emoticon pictures to `document` as image resources, unless it holds them.

@@ -11,6 +11,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -119,6 +120,57 @@ TEST_F(SafetyTest, APageThatArrivesAfterTheTakeDoesNotListTheCallAgain) {
     EXPECT_EQ(stepsOf(5), (std::vector<JournalStep>{JournalStep::Arrived, JournalStep::SoundPlayed,
                                                     JournalStep::Shown, JournalStep::Taken}));
     EXPECT_EQ(stepsOf(6), (std::vector<JournalStep>{JournalStep::Shown}));
+}
+
+// The board learns of each row a pane adds or drops: a call waits while any pane lists it, a
+// call listed and dropped within one turn never waits, and an emptied pane takes its calls off.
+TEST_F(SafetyTest, TheWaitingCallsFollowEveryRowThePanesAddAndDrop) {
+    CCallPane& sos = intake->pane(kSos);
+    CCallPane& help = intake->pane(kHelp);
+    const auto waits = [this](uint32_t callId) {
+        return safety->board().waitedSeconds(callId, now) >= 0;
+    };
+    const struct {
+        const char* step;
+        std::function<void()> change;
+        std::vector<uint32_t> waiting;
+        std::vector<uint32_t> notWaiting;
+        bool alarm;
+    } steps[] = {
+        {"listed in two panes",
+         [&] {
+             sos.AddCalls({Caller(7, kSos), Caller(8, kSos)});
+             help.AddCalls({Caller(7, kHelp)});
+         },
+         {7, 8},
+         {},
+         true},
+        {"dropped from one of them", [&] { help.RemoveCall(7); }, {7, 8}, {}, true},
+        {"listed and dropped in one turn",
+         [&] {
+             help.AddCalls({Caller(9, kHelp)});
+             help.RemoveCall(9);
+         },
+         {7, 8},
+         {9},
+         true},
+        {"its pane emptied", [&] { sos.clearRows(); }, {}, {7, 8}, false},
+        {"listed again", [&] { help.AddCalls({Caller(7, kHelp)}); }, {7}, {8}, true},
+        {"taken", [&] { take(kHelp); }, {}, {7}, false},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        settle();
+        for (const uint32_t callId : step.waiting) {
+            EXPECT_TRUE(waits(callId)) << step.step << ": call " << callId;
+        }
+        for (const uint32_t callId : step.notWaiting) {
+            EXPECT_FALSE(waits(callId)) << step.step << ": call " << callId;
+        }
+        EXPECT_EQ(safety->board().size(), step.waiting.size()) << step.step;
+        EXPECT_EQ(safety->board().alarmWaits(), step.alarm) << step.step;
+        EXPECT_EQ(safety->trayBlinking(), step.alarm) << step.step;
+    }
 }
 
 TEST_F(SafetyTest, AnSosCallRealertsEvery15SecondsUntilItIsTaken) {

@@ -53,6 +53,33 @@ TEST(WaitingBoard, ACallThatStopsWaitingStopsAndOneThatComesBackStartsAgain) {
     EXPECT_EQ(RepeatedAt(board, 85000), (std::vector<uint32_t>{1}));
 }
 
+// The console hands the board the calls a list changed, one by one: a call added again keeps
+// its start and its schedule, a removed one stops, and only help and SOS calls count as alarms.
+TEST(WaitingBoard, CallsAddedAndRemovedOneByOneKeepTheirSchedules) {
+    WaitingBoard board;
+    board.add({1, kSos, kStart}, kStart);
+    board.add({2, kHelp, kStart - 30000}, kStart);
+    board.add({3, kProperty, kStart}, kStart);
+    board.add({1, kSos, kStart + 5000}, kStart + 5000);
+    EXPECT_EQ(board.size(), 3u);
+    EXPECT_EQ(board.waitedSeconds(1, kStart + 10000), 10);
+    EXPECT_EQ(board.oldestSeconds(kStart), 30);
+    EXPECT_EQ(RepeatedAt(board, 15000), (std::vector<uint32_t>{1}));
+    board.remove(1);
+    board.remove(99);
+    EXPECT_TRUE(board.alarmWaits());
+    EXPECT_EQ(RepeatedAt(board, 60000), (std::vector<uint32_t>{2}));
+    board.remove(2);
+    EXPECT_FALSE(board.alarmWaits());
+    EXPECT_EQ(board.size(), 1u);
+    EXPECT_EQ(board.waitedSeconds(1, kStart), -1);
+    // Back again: a fresh start and a fresh period.
+    board.add({1, kSos, kStart + 70000}, kStart + 70000);
+    EXPECT_TRUE(board.alarmWaits());
+    EXPECT_TRUE(RepeatedAt(board, 84999).empty());
+    EXPECT_EQ(RepeatedAt(board, 85000), (std::vector<uint32_t>{1}));
+}
+
 TEST(WaitingBoard, RepeatsCountFromTheMomentTheCallWasShownNotFromTheFirstLook) {
     WaitingBoard board;
     // Shown 5 s before the board first looked (the look waits for the event loop's turn).

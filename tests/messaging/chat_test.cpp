@@ -434,6 +434,42 @@ TEST_F(ChatTest, TheDisplayShowsTheLatestEntryAfterTheOperatorClickedAnEarlierOn
     EXPECT_EQ(bar->value(), bar->maximum());
 }
 
+// A window open through a long shift shows the latest entries only: past the limit the oldest
+// tenth leaves the display, whole messages at a time, and the newest is always there.
+TEST_F(ChatTest, TheDisplayKeepsTheLatestEntriesWholeAndDropsTheOldest) {
+    CMsgView& display = open(kColleague).display();
+    const auto append = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            if (i % 100 == 99) {
+                display.appendNotice(QStringLiteral("notice %1").arg(i), {});
+                continue;
+            }
+            display.appendMessage(QStringLiteral("header %1").arg(i), Qt::blue,
+                                  QStringLiteral("first line %1\nsecond line %1").arg(i), {});
+        }
+    };
+    const auto firstLine = [&] { return display.document()->begin().text(); };
+    const auto lastLine = [&] { return display.document()->lastBlock().text(); };
+    constexpr int kMax = CMsgView::kMaxEntries;
+    constexpr int kKept = kMax - kMax / 10;
+
+    append(0, kMax);
+    EXPECT_EQ(firstLine(), QStringLiteral("header 0"));
+    append(kMax, kMax + 1);
+    EXPECT_EQ(firstLine(), QStringLiteral("header %1").arg(kMax + 1 - kKept));
+    EXPECT_EQ(lastLine(), QStringLiteral("second line %1").arg(kMax));
+    // Each entry that stays is whole: its header, both lines of its body.
+    EXPECT_EQ(display.document()->blockCount(), kKept * 3 - (kKept / 100) * 2);
+    EXPECT_TRUE(display.toPlainText().startsWith(
+        QStringLiteral("header %1\nfirst line %1\n").arg(kMax + 1 - kKept)));
+
+    // Emptied by the operator: a full display's worth shows again before anything leaves.
+    display.clear();
+    append(0, kMax);
+    EXPECT_EQ(firstLine(), QStringLiteral("header 0"));
+    EXPECT_EQ(lastLine(), QStringLiteral("notice %1").arg(kMax - 1));
+}
+
 TEST_F(ChatTest, ClosingWhileADirectMessageWaitsAsksAndNoKeepsTheWindow) {
     onlineWith(kColleague, true);
     CSendMsgDlg& chat = open(kColleague);

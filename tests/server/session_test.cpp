@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 #include "protocol/commands.h"
 #include "protocol/records.h"
@@ -163,6 +164,32 @@ TEST(ServerSession, ADuplicateRequestIsAcknowledgedAgainButNotRedone) {
         acks += ack.ackSeq() == create ? 1 : 0;
     }
     EXPECT_EQ(acks, 3u);
+}
+
+// A console of a long shift sends more than 65535 requests: its numbers come round again, never
+// 0, and now and then one is lost for good. Each request of every lap is done once, and a
+// retransmission within a lap still is not.
+TEST(ServerSession, RequestsAreDoneOnEveryLapOfTheConsolesNumbers) {
+    ServerHarness h;
+    FakeConsole console = h.console(1024, 4000);
+    console.login();
+    const auto answers = [&] { return h.recorder.to(console.endpoint(), CMD_KEEP_ALIVE).size(); };
+    // The numbers the console's requests carry on each lap, the others lost on the way.
+    std::vector<uint16_t> numbers{1};
+    for (int n = 4096; n < 65536; n += 4096) {
+        numbers.push_back(static_cast<uint16_t>(n));
+    }
+    numbers.push_back(65535);
+    for (int lap = 0; lap < 3; ++lap) {
+        for (const uint16_t number : numbers) {
+            const std::size_t before = answers();
+            console.numberFrom(static_cast<uint16_t>(number - 1));
+            ASSERT_EQ(console.request(CMD_KEEP_ALIVE), number);
+            EXPECT_EQ(answers(), before + 1) << "request " << number << " of lap " << lap;
+            console.resend(number);
+            EXPECT_EQ(answers(), before + 1) << "request " << number << " of lap " << lap;
+        }
+    }
 }
 
 TEST(ServerSession, KeepAliveIsAnsweredOnceAndNeverRetransmitted) {
