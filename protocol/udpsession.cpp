@@ -9,17 +9,12 @@
 namespace talmor {
 
 namespace {
-constexpr std::size_t kSeenBytes = 65536 / 8;
-// Half of the sequence space: a number this far behind the newest one is forgotten, so a long
-// session keeps accepting new packets after the server's counter wraps.
-constexpr uint16_t kSeenWindow = 32768;
 constexpr std::size_t kPoolLimit = 64;
 } // namespace
 
 UdpSession::UdpSession(SocketLayer& sockets, const Clock& clock, Random& random,
                        SessionEvents& events)
-    : sockets_(sockets), clock_(clock), random_(random), events_(events), seen_(kSeenBytes, 0),
-      positionBySeq_(65536, 0) {
+    : sockets_(sockets), clock_(clock), random_(random), events_(events), positionBySeq_(65536, 0) {
     socket_ = sockets_.createSocket(SocketType::Datagram, this);
     reset();
 }
@@ -36,8 +31,7 @@ void UdpSession::reset() {
     nextSeq_ = static_cast<uint16_t>(random_.next() & 0x3FFF);
     missedKeepAlives_ = 0;
     lastAckSeq_ = 0;
-    seen_.assign(kSeenBytes, 0);
-    anySeen_ = false;
+    seen_.reset();
     clearPending();
 }
 
@@ -181,7 +175,7 @@ void UdpSession::receiveDatagram(const uint8_t* bytes, std::size_t size) {
     if (seq == 0) {
         return;
     }
-    if (testAndSetSeen(seq)) {
+    if (!seen_.firstSight(seq)) {
         if (traceDetails()) {
             trace("packet " + std::to_string(seq) + " is duplicated");
         }
@@ -222,37 +216,6 @@ void UdpSession::onTimeout(const Pending& request) {
 
 bool UdpSession::isPending(uint16_t seq) const {
     return positionBySeq_[seq] != 0;
-}
-
-bool UdpSession::testAndSetSeen(uint16_t seq) {
-    const auto bit = [this](uint16_t n) -> std::pair<uint8_t&, uint8_t> {
-        return {seen_[n >> 3], static_cast<uint8_t>(1u << (n & 7))};
-    };
-    // When the newest number advances, every number that drops to half the sequence space
-    // behind it is forgotten, including those that never arrived (the server never sends 0,
-    // and a datagram may be lost for good); clearing only the one opposite each arrival
-    // would leave them set and drop their successors one lap later as duplicates.
-    const auto ahead = static_cast<uint16_t>(seq - newestSeen_);
-    if (!anySeen_) {
-        anySeen_ = true;
-        newestSeen_ = seq;
-    } else if (ahead != 0 && ahead < kSeenWindow) {
-        for (uint16_t n = static_cast<uint16_t>(newestSeen_ + kSeenWindow + 1);;
-             n = static_cast<uint16_t>(n + 1)) {
-            auto [farByte, farMask] = bit(n);
-            farByte = static_cast<uint8_t>(farByte & ~farMask);
-            if (n == static_cast<uint16_t>(seq + kSeenWindow)) {
-                break;
-            }
-        }
-        newestSeen_ = seq;
-    }
-    auto [byte, mask] = bit(seq);
-    if (byte & mask) {
-        return true;
-    }
-    byte = static_cast<uint8_t>(byte | mask);
-    return false;
 }
 
 void UdpSession::clearPending() {

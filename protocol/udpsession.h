@@ -8,6 +8,7 @@
 #include "protocol/environment.h"
 #include "protocol/packet.h"
 #include "protocol/packetcipher.h"
+#include "protocol/seennumbers.h"
 #include "protocol/socketlayer.h"
 
 namespace talmor {
@@ -69,7 +70,7 @@ public:
     int missedKeepAlives() const { return missedKeepAlives_; }
     // False for a datagram that arrived after a newer one (a retransmission of one that was
     // lost): while it is dispatched, a stream of live data can tell it came late.
-    bool isNewest(uint16_t seq) const { return anySeen_ && seq == newestSeen_; }
+    bool isNewest(uint16_t seq) const { return seen_.isNewest(seq); }
     std::size_t pendingCount() const { return liveCount_; }
     // Whether request `seq` waits for its acknowledgement (neither acknowledged nor given up).
     bool isPending(uint16_t seq) const;
@@ -94,7 +95,6 @@ private:
     void send(const OutPacket& packet);
     void send(const std::vector<uint8_t>& bytes);
     void onTimeout(const Pending& request);
-    bool testAndSetSeen(uint16_t seq);
     void clearPending();
     void enqueue(std::unique_ptr<Pending> request);
     // Takes the front entry off the queue (an acknowledged entry is an empty slot).
@@ -114,10 +114,7 @@ private:
     uint16_t lastAckSeq_ = 0;
     int missedKeepAlives_ = 0;
     uint32_t localAddress_ = 0;
-    std::vector<uint8_t> seen_;
-    // The newest server seq seen; numbers fall out of the filter as it advances.
-    uint16_t newestSeen_ = 0;
-    bool anySeen_ = false;
+    SeenNumbers seen_;
     // Pending requests in send order. An acknowledged request leaves an empty slot behind, so
     // acknowledging is two array accesses however many requests wait.
     std::deque<std::unique_ptr<Pending>> pending_;

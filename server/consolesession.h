@@ -9,6 +9,7 @@
 
 #include "protocol/packet.h"
 #include "protocol/packetcipher.h"
+#include "protocol/seennumbers.h"
 
 namespace talmor::server {
 
@@ -84,8 +85,8 @@ public:
     OutPacket pureAck(uint16_t ackSeq) const;
 
     // Duplicate filter of the console's requests: true the first time `seq` is seen.
-    bool firstSight(uint16_t seq);
-    bool seen(uint16_t seq) const;
+    bool firstSight(uint16_t seq) { return seen_.firstSight(seq); }
+    bool seen(uint16_t seq) const { return seen_.seen(seq); }
 
     // Packets sent and not yet acknowledged (or not yet sent out all their copies).
     void queue(OutgoingPacket packet);
@@ -108,9 +109,7 @@ private:
     uint32_t sessionId_;
     uint32_t operatorId_;
     uint16_t nextSeq_;
-    std::vector<uint8_t> seen_;
-    uint16_t newestSeen_ = 0; // the newest request number seen, once anySeen_
-    bool anySeen_ = false;
+    SeenNumbers seen_;
     std::list<OutgoingPacket> outbox_;
     // Entries of acknowledged packets, reused by the next ones: a packet is a page of memory,
     // and taking a fresh one from the system for every datagram relayed costs more than the
